@@ -1,0 +1,59 @@
+#include "bench/runner.h"
+
+#include <cwchar>  // fwprintf
+
+#include "bench/options.h"
+
+const bench_entry bench_table[5] = {
+    {sel_fn, L"  kwsel_fn = %lf ms\r\n", scan_kwsel_fn},
+    {sel_tcscmp, L"   _tcscmp = %lf ms\r\n", scan_tcscmp},
+    {sel_kwsel, L"     kwsel = %lf ms\r\n", scan_kwsel},
+    {sel_n_fn, L"kwsel_n_fn = %lf ms\r\n", scan_kwsel_n_fn},
+    {sel_a_fn, L"kwsel_a_fn = %lf ms\r\n", scan_kwsel_a_fn},
+};
+
+double ticks_as_double(int64_t ticks) {
+  uint64_t bits = static_cast<uint64_t>(ticks);
+  int32_t high = static_cast<int32_t>(static_cast<uint32_t>(bits >> 32));
+  uint32_t low = static_cast<uint32_t>(bits);
+  return high * 4294967296.0 + low;
+}
+
+int run_bench(int argc, const wchar_t* const* argv, const bench_env& env) {
+  return run_bench_table(argc, argv, env, bench_table, sizeof bench_table / sizeof bench_table[0]);
+}
+
+int run_bench_table(int argc, const wchar_t* const* argv, const bench_env& env,
+                    const bench_entry* table, size_t rows) {
+  double ms_per_tick = 1000.0 / ticks_as_double(env.counter_frequency());
+
+  bench_opts opts = default_bench_opts();
+  parse_bench_opts(argc, argv, &opts);
+  apply_bench_selection(&opts);
+
+  int32_t loops = opts.loops.val[0];
+  int32_t repeat = opts.repeat.val[0];
+  fwprintf(env.out, L"\r\n\r\n%i loops repeat %i times\r\n", loops, repeat);
+
+  for (int32_t round = 0; round < repeat; ++round) {
+    for (size_t r = 0; r < rows; ++r) {
+      const bench_entry& row = table[r];
+      if ((opts.sel & row.sel_bit) == 0) {
+        continue;
+      }
+      // Only the workload calls lie between the two readings.
+      int64_t start = env.counter_now();
+      for (int32_t n = 0; n < loops; ++n) {
+        row.workload(argc, argv);
+      }
+      int64_t end = env.counter_now();
+      fwprintf(env.out, row.format, (ticks_as_double(end) - ticks_as_double(start)) * ms_per_tick);
+    }
+    fwprintf(env.out, L"\r\n");
+  }
+
+  fwprintf(env.out, L"<key> ");
+  fflush(env.out);
+  env.read_key();
+  return 0;
+}

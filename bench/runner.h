@@ -1,0 +1,37 @@
+// The benchmark's main loop: options, header, timed rounds, prompt.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "bench/workloads.h"
+
+// One row of the runner's table.
+struct bench_entry {
+  uint32_t sel_bit;       // the bench_opts selection bit that enables it
+  const wchar_t* format;  // its result line, given the elapsed milliseconds
+  bench_workload workload;
+};
+
+// The rows in the order in which they run and print in every round.
+extern const bench_entry bench_table[5];
+
+// What the runner needs from its platform; tests hand it a fake counter and key read.
+struct bench_env {
+  int64_t (*counter_frequency)();  // ticks per second
+  int64_t (*counter_now)();        // current tick count
+  int (*read_key)();               // waits for one key, without echo
+  FILE* out;                       // where the report goes
+};
+
+// A 64-bit reading as a double, converted by halves: the high 32 bits as a signed number times
+// 2^32, plus the low 32 bits as an unsigned number.
+double ticks_as_double(int64_t ticks);
+
+// Runs the benchmark on the wide command line and returns the exit status, always 0.
+int run_bench(int argc, const wchar_t* const* argv, const bench_env& env);
+
+// The same over another table, so tests can count the calls.
+int run_bench_table(int argc, const wchar_t* const* argv, const bench_env& env,
+                    const bench_entry* table, size_t rows);

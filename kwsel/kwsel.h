@@ -1,0 +1,67 @@
+// The keyword-switch facility: a key string becomes the index of a keyword in a list, so a
+// caller can switch on a number instead of comparing strings one by one.
+//
+// Every form returns the index of the matching keyword, or kwsel_none (-1, all bits set) when
+// none matches. Callers compare the result as an unsigned number against the highest index they
+// handle, so kwsel_none falls to their default arm.
+#pragma once
+
+#include <cstddef>  // size_t
+
+#include "kwsel/attributes.h"
+
+constexpr int kwsel_none = -1;
+
+// Keyword list: one NUL-terminated string of tokens separated by a separator character.
+constexpr wchar_t kwsel_sep = L'|';
+
+using kwsel_chr_pred = int (*)(wchar_t a, wchar_t b);
+using kwsel_str_pred = int (*)(const wchar_t* a, const wchar_t* b, size_t n);
+
+// The list walker, expanded at the call site. A key matches the first token of which it is a
+// leading part (the whole token, a prefix of it, or the empty key). The list is read once from
+// the front, character by character; the key's length is never computed.
+KWSEL_ALWAYS_INLINE inline int kwsel(const wchar_t* key, const wchar_t* list) {
+  const wchar_t* p = list;
+  int k = 0;
+  wchar_t c = *p;
+  while (c != L'\0') {
+    const wchar_t* j = key;
+    while (c != L'\0' && c != kwsel_sep && *j == c) {
+      ++p;
+      ++j;
+      c = *p;
+    }
+    if (*j == L'\0') {
+      return k;
+    }
+    while (*p != kwsel_sep) {
+      if (*p == L'\0') {
+        return kwsel_none;
+      }
+      ++p;
+    }
+    ++p;
+    ++k;
+    c = *p;
+  }
+  return kwsel_none;
+}
+
+// The same walk as kwsel, out of line, with the separator as a parameter and every comparison of
+// a key character with a list character made through `eq`.
+KWSEL_OUT_OF_LINE int kwsel_fn(const wchar_t* key, const wchar_t* list, wchar_t sep,
+                               kwsel_chr_pred eq);
+
+// Exact match of a key whose length the caller knows: tokens of another length are skipped
+// without calling `eq_n`, the others are compared whole through it.
+KWSEL_OUT_OF_LINE int kwsel_n_fn(const wchar_t* key, size_t key_len, const wchar_t* list,
+                                 wchar_t sep, kwsel_str_pred eq_n);
+
+// Over an array of `count` keywords: the first entry that is a leading part of the key wins
+// (the reverse of the list walker, where the key is a leading part of the token).
+KWSEL_OUT_OF_LINE int kwsel_a_fn(const wchar_t* key, const wchar_t* const* words, unsigned count);
+
+// Predicates for the forms above, called through their pointers.
+KWSEL_OUT_OF_LINE int chr_eq(wchar_t a, wchar_t b);
+KWSEL_OUT_OF_LINE int str_eq_n(const wchar_t* a, const wchar_t* b, size_t n);

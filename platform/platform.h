@@ -1,0 +1,24 @@
+// The services the benchmark takes from its platform. One implementation per platform
+// (posix.cpp, windows.cpp); the build picks the file.
+#pragma once
+
+#include <cstdint>
+
+struct wide_command_line {
+  int argc;
+  wchar_t** argv;  // argc wide strings and a null pointer; lives until the program ends
+};
+
+// The program's arguments as wide strings, from the arguments handed to main. Made once, at
+// start; the storage belongs to the platform layer.
+wide_command_line platform_wide_command_line(int argc, char** argv);
+
+// Ticks per second of platform_counter_now, fixed for the life of the process.
+int64_t platform_counter_frequency();
+
+// A monotonic tick count.
+int64_t platform_counter_now();
+
+// Waits for one key press and returns its character, without echoing it. Returns at once, with
+// -1, when there is no key to wait for (input at end of file or closed).
+int platform_read_key();

@@ -1,0 +1,159 @@
+// The platform services on Linux and other POSIX systems.
+#include <signal.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>  // mbrtowc
+
+#include "platform/platform.h"
+
+namespace {
+
+// A byte the locale cannot decode becomes a reserved code point, U+DC80 for 0x80 up to U+DCFF
+// for 0xFF (every locale decodes ASCII), so an argument keeps its length and its other
+// characters. Lone low surrogates never come out of a real decoding.
+constexpr wchar_t undecodable_base = 0xDC00;
+
+size_t decode_argument(const char* bytes, wchar_t* out) {
+  mbstate_t state{};
+  size_t n = 0;
+  size_t left = strlen(bytes);
+  while (left > 0) {
+    wchar_t wc = 0;
+    size_t used = mbrtowc(&wc, bytes, left, &state);
+    if (used == static_cast<size_t>(-1) || used == static_cast<size_t>(-2) || used == 0) {
+      // An invalid or truncated sequence: keep its first byte and resynchronise after it.
+      wc = static_cast<wchar_t>(undecodable_base + static_cast<unsigned char>(*bytes));
+      used = 1;
+      state = mbstate_t{};
+    }
+    out[n++] = wc;
+    bytes += used;
+    left -= used;
+  }
+  out[n] = L'\0';
+  return n;
+}
+
+}  // namespace
+
+wide_command_line platform_wide_command_line(int argc, char** argv) {
+  // Only the character type follows the user's locale: numbers keep the "C" locale's dot.
+  setlocale(LC_CTYPE, "");
+
+  // One block for the vector and every string: each byte decodes to at most one character.
+  size_t chars = 0;
+  for (int i = 0; i < argc; ++i) {
+    chars += strlen(argv[i]) + 1;
+  }
+  size_t vector_bytes = (static_cast<size_t>(argc) + 1) * sizeof(wchar_t*);
+  void* block = malloc(vector_bytes + chars * sizeof(wchar_t));
+  if (block == nullptr) {
+    fputs("kwsel: not enough memory for the command line\n", stderr);
+    exit(1);
+  }
+  wchar_t** wargv = static_cast<wchar_t**>(block);
+  wchar_t* text = reinterpret_cast<wchar_t*>(static_cast<char*>(block) + vector_bytes);
+  for (int i = 0; i < argc; ++i) {
+    wargv[i] = text;
+    text += decode_argument(argv[i], text) + 1;
+  }
+  wargv[argc] = nullptr;
+  return wide_command_line{argc, wargv};
+}
+
+int64_t platform_counter_frequency() {
+  return 1000000000;
+}
+
+int64_t platform_counter_now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+namespace {
+
+// The terminal's settings while a key is awaited in raw mode, for the signal handler.
+termios saved_terminal;
+volatile sig_atomic_t terminal_is_raw = 0;
+
+constexpr int restoring_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction previous_actions[sizeof restoring_signals / sizeof restoring_signals[0]];
+
+void restore_terminal_and_reraise(int sig) {
+  if (terminal_is_raw) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
+    terminal_is_raw = 0;
+  }
+  // End as the signal would have ended the program, settings restored.
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+ssize_t read_retrying(void* buffer, size_t size) {
+  ssize_t got;
+  do {
+    got = read(STDIN_FILENO, buffer, size);
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
+int first_character(const unsigned char* bytes, ssize_t got) {
+  if (got <= 0) {
+    return -1;
+  }
+  wchar_t wc = 0;
+  mbstate_t state{};
+  size_t used =
+      mbrtowc(&wc, reinterpret_cast<const char*>(bytes), static_cast<size_t>(got), &state);
+  if (used == static_cast<size_t>(-1) || used == static_cast<size_t>(-2)) {
+    return undecodable_base + bytes[0];
+  }
+  return static_cast<int>(wc);
+}
+
+}  // namespace
+
+int platform_read_key() {
+  // A key press may arrive as several bytes (a multibyte character, an escape sequence): read
+  // what has arrived at once, so none of it is left for the shell.
+  unsigned char bytes[16];
+  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_terminal) != 0) {
+    // Not a terminal: one character or end of file, so a script never waits on us.
+    return first_character(bytes, read_retrying(bytes, 1));
+  }
+
+  struct sigaction restore {};
+  restore.sa_handler = restore_terminal_and_reraise;
+  sigemptyset(&restore.sa_mask);
+  for (size_t i = 0; i < sizeof restoring_signals / sizeof restoring_signals[0]; ++i) {
+    sigaction(restoring_signals[i], nullptr, &previous_actions[i]);
+    // A signal the caller ignores (nohup, a shell's background job) stays ignored.
+    if (previous_actions[i].sa_handler != SIG_IGN) {
+      sigaction(restoring_signals[i], &restore, nullptr);
+    }
+  }
+
+  termios raw = saved_terminal;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  terminal_is_raw = 1;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+
+  ssize_t got = read_retrying(bytes, sizeof bytes);
+
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
+  terminal_is_raw = 0;
+  for (size_t i = 0; i < sizeof restoring_signals / sizeof restoring_signals[0]; ++i) {
+    sigaction(restoring_signals[i], &previous_actions[i], nullptr);
+  }
+  return first_character(bytes, got);
+}

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Hostile command lines: each must give the designed output and status 0, never a crash or a
+# hang. Figures are masked as in run_case.sh.
+set -u
+prog=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+rows5='  kwsel_fn = # ms\r\n   _tcscmp = # ms\r\n     kwsel = # ms\r\nkwsel_n_fn = # ms\r\nkwsel_a_fn = # ms\r\n\r\n'
+
+# expect NAME EXPECTED ARG... : runs the program with stdin from /dev/null.
+expect() {
+  local name=$1 expected=$2
+  shift 2
+  timeout 60 "$prog" "$@" </dev/null >"$work/raw" 2>"$work/err"
+  local status=$?
+  LC_ALL=C sed -E 's/= -?[0-9]+\.[0-9]{6} ms/= # ms/g' "$work/raw" >"$work/actual"
+  printf "$expected" >"$work/expected"
+  if [ "$status" -ne 0 ] || ! cmp -s "$work/expected" "$work/actual"; then
+    echo "FAIL $name: status $status" >&2
+    diff <(cat -A "$work/expected") <(cat -A "$work/actual") | head -20 >&2
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+
+header() { printf '\\r\\n\\r\\n%s loops repeat %s times\\r\\n' "$1" "$2"; }
+
+expect "empty arguments" "$(header 2 1)  kwsel_fn = # ms\r\n\r\n<key> " \
+  "" "" -repeat 1 "" -loops 2 "" -loop1 ""
+expect "lone dashes" "$(header 10000 0)<key> " - - -repeat 0 -
+
+for locale in C.UTF-8 C; do
+  export LC_ALL=$locale
+  expect "undecodable bytes beside option words ($locale)" "$(header 12 0)<key> " \
+    $'\xff\xfe' -loops 12 $'-\xff' $'-\xc3' -repeat 0 $'\xe2\x82'
+  expect "undecodable bytes in values ($locale)" "$(header 7 0)<key> " \
+    -loops $'7\xff' -repeat $'\xff1'
+  expect "undecodable byte inside an option word ($locale)" "$(header 10000 1)$rows5<key> " \
+    $'-lo\xffops' 5 -repeat 1 -loops 10000
+  unset LC_ALL
+done
+LC_ALL=C.UTF-8 expect "decodable non-ASCII values" "$(header 5 0)<key> " -loops 5 é € -repeat 0
+
+# The longest argument Linux passes: 128 KiB with its NUL.
+longest_digits=$(head -c 131071 /dev/zero | tr '\0' '9')
+longest_word=-$(head -c 131070 /dev/zero | tr '\0' 'a')
+expect "longest argument as a value" "$(header 2147483647 0)<key> " -loops "$longest_digits" -repeat 0
+expect "longest argument as an option word" "$(header 3 1)$rows5<key> " \
+  "$longest_word" -loops 3 -repeat 1 "$longest_word" 1 2
+
+# A hundred thousand arguments, every one an option word that dispatches.
+many=()
+for ((n = 0; n < 50000; n++)); do many+=(-sub 1); done
+expect "a hundred thousand arguments" "$(header 2 1)$rows5<key> " -loops 2 -repeat 1 "${many[@]}"
+
+expect "numbers of any size" "$(header 2147483647 -2147483648)<key> " \
+  -loops 99999999999999999999999999999999999999 -repeat " -99999999999999999999999999999"
+
+# Standard input closed, and standard output that cannot be written: the program still ends.
+timeout 60 "$prog" -repeat 0 <&- >"$work/out"
+status=$?
+if [ "$status" -eq 0 ] && [ -s "$work/out" ]; then echo "ok   stdin closed"; else
+  echo "FAIL stdin closed: status $status" >&2
+  failures=$((failures + 1))
+fi
+timeout 60 "$prog" -repeat 1 -loops 10 </dev/null >/dev/full 2>/dev/null
+status=$?
+if [ "$status" -eq 0 ]; then echo "ok   stdout on /dev/full"; else
+  echo "FAIL stdout on /dev/full: status $status" >&2
+  failures=$((failures + 1))
+fi
+
+[ "$failures" -eq 0 ]

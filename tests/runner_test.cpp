@@ -1,0 +1,196 @@
+// Pins down the runner against a fake counter and key read: the header, the rows in table order,
+// the rounds, the number of calls, the empty interval and the millisecond figures.
+#include "bench/runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/options.h"
+
+namespace {
+
+// The fake platform. Readings are handed out in order; when they run out the last one repeats.
+int64_t fake_frequency = 1000;
+std::deque<int64_t> fake_readings;
+int64_t last_reading = 0;
+int counter_reads = 0;
+int key_reads = 0;
+std::string output_path;
+std::string output_at_key_read;
+
+int64_t read_fake_frequency() {
+  return fake_frequency;
+}
+
+int64_t read_fake_counter() {
+  ++counter_reads;
+  if (!fake_readings.empty()) {
+    last_reading = fake_readings.front();
+    fake_readings.pop_front();
+  }
+  return last_reading;
+}
+
+std::string read_file(const std::string& path) {
+  std::string text;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    return text;
+  }
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    text.append(buffer, got);
+  }
+  std::fclose(f);
+  return text;
+}
+
+int read_fake_key() {
+  ++key_reads;
+  output_at_key_read = read_file(output_path);
+  return 'x';
+}
+
+class RunnerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    output_path = (std::filesystem::temp_directory_path() /
+                   (std::string("kwsel-runner-") + info->name() + ".txt"))
+                      .string();
+    fake_frequency = 1000;
+    fake_readings.clear();
+    last_reading = 0;
+    counter_reads = 0;
+    key_reads = 0;
+    output_at_key_read.clear();
+  }
+  void TearDown() override {
+    std::remove(output_path.c_str());
+  }
+
+  // Runs the runner over `table` (the real one by default) and returns what it printed.
+  std::string run(std::vector<const wchar_t*> args, const bench_entry* table = bench_table) {
+    args.insert(args.begin(), L"kwsel64");
+    FILE* out = std::fopen(output_path.c_str(), "w");
+    EXPECT_NE(out, nullptr);
+    bench_env env = {read_fake_frequency, read_fake_counter, read_fake_key, out};
+    EXPECT_EQ(run_bench_table(static_cast<int>(args.size()), args.data(), env, table, 5), 0);
+    std::fclose(out);
+    return read_file(output_path);
+  }
+};
+
+const char all_rows_of_nothing[] =
+    "  kwsel_fn = 0.000000 ms\r\n"
+    "   _tcscmp = 0.000000 ms\r\n"
+    "     kwsel = 0.000000 ms\r\n"
+    "kwsel_n_fn = 0.000000 ms\r\n"
+    "kwsel_a_fn = 0.000000 ms\r\n"
+    "\r\n";
+
+TEST_F(RunnerTest, OneRoundPrintsHeaderEveryRowInTableOrderAndThePrompt) {
+  std::string out = run({L"-loops", L"0", L"-repeat", L"1"});
+  EXPECT_EQ(out,
+            std::string("\r\n\r\n0 loops repeat 1 times\r\n") + all_rows_of_nothing + "<key> ");
+  EXPECT_EQ(counter_reads, 10);
+  EXPECT_EQ(key_reads, 1);
+}
+
+TEST_F(RunnerTest, PromptIsWrittenOutBeforeTheKeyIsAwaited) {
+  std::string out = run({L"-repeat", L"0"});
+  EXPECT_EQ(out, "\r\n\r\n10000 loops repeat 0 times\r\n<key> ");
+  EXPECT_EQ(output_at_key_read, out);
+  EXPECT_EQ(counter_reads, 0);
+}
+
+TEST_F(RunnerTest, TableOrderNotCommandLineOrderAndEveryRound) {
+  std::string out = run({L"-loop3", L"-loop1", L"-loops", L"0", L"-repeat", L"2"});
+  const char round[] = "  kwsel_fn = 0.000000 ms\r\n     kwsel = 0.000000 ms\r\n\r\n";
+  EXPECT_EQ(out, std::string("\r\n\r\n0 loops repeat 2 times\r\n") + round + round + "<key> ");
+}
+
+TEST_F(RunnerTest, HeaderIsPrintedWhateverTheValues) {
+  EXPECT_EQ(run({L"-loops", L" -4", L"-repeat", L" -1"}),
+            "\r\n\r\n-4 loops repeat -1 times\r\n<key> ");
+  EXPECT_EQ(run({L"-loops", L"3000000000", L"-repeat", L"0"}),
+            "\r\n\r\n2147483647 loops repeat 0 times\r\n<key> ");
+}
+
+struct figure_case {
+  int64_t frequency;
+  int64_t start, end;
+  const char* line;
+};
+
+const figure_case figure_cases[] = {
+    {3579545, 4096, 4352, "  kwsel_fn = 0.071517 ms\r\n"},
+    // The low half wraps: the readings are converted whole before the subtraction.
+    {1000, 4294967040, 4294967424, "  kwsel_fn = 384.000000 ms\r\n"},
+    {1000000000, 0, 1500000, "  kwsel_fn = 1.500000 ms\r\n"},
+    {10000000, 5, 5, "  kwsel_fn = 0.000000 ms\r\n"},
+};
+
+TEST_F(RunnerTest, ElapsedMillisecondsFromTheCounter) {
+  for (const figure_case& c : figure_cases) {
+    SCOPED_TRACE(c.line);
+    fake_frequency = c.frequency;
+    fake_readings = {c.start, c.end};
+    std::string out = run({L"-loop1", L"-loops", L"0", L"-repeat", L"1"});
+    EXPECT_EQ(out, std::string("\r\n\r\n0 loops repeat 1 times\r\n") + c.line + "\r\n<key> ");
+  }
+}
+
+// A table of counting workloads shows how many calls each measurement makes.
+int calls[5];
+template <int Row>
+void count_call(int, const wchar_t* const*) {
+  ++calls[Row];
+}
+const bench_entry counting_table[5] = {
+    {sel_fn, L"1 %lf\r\n", count_call<0>},    {sel_tcscmp, L"2 %lf\r\n", count_call<1>},
+    {sel_kwsel, L"3 %lf\r\n", count_call<2>}, {sel_n_fn, L"4 %lf\r\n", count_call<3>},
+    {sel_a_fn, L"5 %lf\r\n", count_call<4>},
+};
+
+struct calls_case {
+  std::vector<const wchar_t*> args;
+  int expected[5];
+};
+
+const calls_case calls_cases[] = {
+    {{L"-loops", L"7", L"-repeat", L"3"}, {21, 21, 21, 21, 21}},
+    {{L"-loops", L"7", L"-repeat", L"3", L"-loop2"}, {0, 21, 0, 0, 0}},
+    {{L"-loops", L"2", L"-repeat", L"1", L"-loop4", L"-loop1"}, {2, 0, 0, 2, 0}},
+    {{L"-loops", L"0", L"-repeat", L"4"}, {0, 0, 0, 0, 0}},
+    {{L"-loops", L" -5", L"-repeat", L"2"}, {0, 0, 0, 0, 0}},
+    {{L"-loops", L"9", L"-repeat", L"0"}, {0, 0, 0, 0, 0}},
+    {{L"-loops", L"1", L"-repeat", L" -2"}, {0, 0, 0, 0, 0}},
+};
+
+TEST_F(RunnerTest, EachMeasurementCallsItsWorkloadLoopsTimes) {
+  for (const calls_case& c : calls_cases) {
+    std::fill(std::begin(calls), std::end(calls), 0);
+    run(c.args, counting_table);
+    for (int row = 0; row < 5; ++row) {
+      EXPECT_EQ(calls[row], c.expected[row]) << "row " << row + 1;
+    }
+  }
+}
+
+TEST(TicksAsDouble, ConvertsByHalves) {
+  EXPECT_EQ(ticks_as_double(0), 0.0);
+  EXPECT_EQ(ticks_as_double(4294967295), 4294967295.0);
+  EXPECT_EQ(ticks_as_double(4294967296), 4294967296.0);
+  EXPECT_EQ(ticks_as_double(-1), -1.0);
+  EXPECT_EQ(ticks_as_double(INT64_C(0x123456789)), 4886718345.0);
+}
+
+}  // namespace
