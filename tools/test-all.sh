@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The project's whole test: installs what is missing (as root), then configures, builds and
-# tests every build this machine can make. Ends non-zero on the first failure.
+# The project's whole test: installs what is missing (as root), then runs every step in
+# tools/steps in order (each configures, builds and tests its builds). Ends non-zero on the first
+# failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,9 +9,7 @@ started=$SECONDS
 # shellcheck source=tools/lib/packages.sh
 source tools/lib/packages.sh
 
-# What every Linux build and its tests need, as Debian packages.
-require_packages cmake ninja-build g++ g++-multilib googletest clang-format binutils
-
+# Configures, builds and tests one preset.
 run_preset() {
   local preset=$1
   echo "=== $preset: configure, build, test"
@@ -19,7 +18,11 @@ run_preset() {
   ctest --preset "$preset"
 }
 
-run_preset linux-x64
-run_preset linux-x86
+for step in tools/steps/*.sh; do
+  step_started=$SECONDS
+  # shellcheck source=/dev/null
+  source "$step"
+  echo "=== $(basename "$step" .sh) done in $((SECONDS - step_started)) s"
+done
 
-echo "=== all builds passed in $((SECONDS - started)) s"
+echo "=== all steps passed in $((SECONDS - started)) s"
