@@ -4,30 +4,8 @@
 #include <cwchar>  // wcslen, wcsncmp
 
 int kwsel_fn(const wchar_t* key, const wchar_t* list, wchar_t sep, kwsel_chr_pred eq) {
-  const wchar_t* p = list;
-  int k = 0;
-  wchar_t c = *p;
-  while (c != L'\0') {
-    const wchar_t* j = key;
-    while (c != L'\0' && c != sep && eq(*j, c)) {
-      ++p;
-      ++j;
-      c = *p;
-    }
-    if (*j == L'\0') {
-      return k;
-    }
-    while (*p != sep) {
-      if (*p == L'\0') {
-        return kwsel_none;
-      }
-      ++p;
-    }
-    ++p;
-    ++k;
-    c = *p;
-  }
-  return kwsel_none;
+  // eq stays a pointer here, so every comparison is a call through it.
+  return kwsel_walk(key, list, sep, eq);
 }
 
 int kwsel_n_fn(const wchar_t* key, size_t key_len, const wchar_t* list, wchar_t sep,

@@ -18,16 +18,18 @@ constexpr wchar_t kwsel_sep = L'|';
 using kwsel_chr_pred = int (*)(wchar_t a, wchar_t b);
 using kwsel_str_pred = int (*)(const wchar_t* a, const wchar_t* b, size_t n);
 
-// The list walker, expanded at the call site. A key matches the first token of which it is a
+// The walk that kwsel and kwsel_fn share. A key matches the first token of which it is a
 // leading part (the whole token, a prefix of it, or the empty key). The list is read once from
 // the front, character by character; the key's length is never computed.
-KWSEL_ALWAYS_INLINE inline int kwsel(const wchar_t* key, const wchar_t* list) {
+template <class CharEq>
+KWSEL_ALWAYS_INLINE inline int kwsel_walk(const wchar_t* key, const wchar_t* list, wchar_t sep,
+                                          CharEq eq) {
   const wchar_t* p = list;
   int k = 0;
   wchar_t c = *p;
   while (c != L'\0') {
     const wchar_t* j = key;
-    while (c != L'\0' && c != kwsel_sep && *j == c) {
+    while (c != L'\0' && c != sep && eq(*j, c)) {
       ++p;
       ++j;
       c = *p;
@@ -35,7 +37,7 @@ KWSEL_ALWAYS_INLINE inline int kwsel(const wchar_t* key, const wchar_t* list) {
     if (*j == L'\0') {
       return k;
     }
-    while (*p != kwsel_sep) {
+    while (*p != sep) {
       if (*p == L'\0') {
         return kwsel_none;
       }
@@ -46,6 +48,11 @@ KWSEL_ALWAYS_INLINE inline int kwsel(const wchar_t* key, const wchar_t* list) {
     c = *p;
   }
   return kwsel_none;
+}
+
+// The list walker with the separator "|" and plain comparison, expanded at the call site.
+KWSEL_ALWAYS_INLINE inline int kwsel(const wchar_t* key, const wchar_t* list) {
+  return kwsel_walk(key, list, kwsel_sep, [](wchar_t a, wchar_t b) { return a == b; });
 }
 
 // The same walk as kwsel, out of line, with the separator as a parameter and every comparison of
