@@ -37,9 +37,11 @@ int64_t read_fake_counter() {
   return last_reading;
 }
 
+// Text mode, as the report is written: on Windows the file holds a CR before each LF and reading
+// drops it again, so the tests see the runner's own characters on every platform.
 std::string read_file(const std::string& path) {
   std::string text;
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = std::fopen(path.c_str(), "r");
   if (f == nullptr) {
     return text;
   }
