@@ -17,11 +17,15 @@ int kwsel_fn(const wchar_t* key, const wchar_t* list, wchar_t sep, kwsel_chr_pre
     if (*j == L'\0') {
       return k;
     }
-    while (*p != sep) {
+    // Skip the rest of the token, testing for the end of the list first: with a NUL separator
+    // the terminator must end the walk, not be stepped over as a separator.
+    for (;; ++p) {
       if (*p == L'\0') {
         return kwsel_none;
       }
-      ++p;
+      if (*p == sep) {
+        break;
+      }
     }
     ++p;
     ++k;

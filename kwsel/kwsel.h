@@ -35,11 +35,13 @@ KWSEL_ALWAYS_INLINE inline int kwsel(const wchar_t* key, const wchar_t* list) {
     if (*j == L'\0') {
       return k;
     }
-    while (*p != kwsel_sep) {
+    for (;; ++p) {
       if (*p == L'\0') {
         return kwsel_none;
       }
-      ++p;
+      if (*p == kwsel_sep) {
+        break;
+      }
     }
     ++p;
     ++k;
