@@ -37,11 +37,15 @@ KWSEL_ALWAYS_INLINE inline int kwsel_walk(const wchar_t* key, const wchar_t* lis
     if (*j == L'\0') {
       return k;
     }
-    while (*p != sep) {
+    // Skip the rest of the token, testing for the end of the list first: with a NUL separator
+    // the terminator must end the walk, not be stepped over as a separator.
+    for (;; ++p) {
       if (*p == L'\0') {
         return kwsel_none;
       }
-      ++p;
+      if (*p == sep) {
+        break;
+      }
     }
     ++p;
     ++k;

@@ -10,7 +10,7 @@ struct wide_command_line {
 };
 
 // The program's arguments as wide strings, from the arguments handed to main. Made once, at
-// start; the storage belongs to the platform layer.
+// start; the storage belongs to the platform layer (a later call frees the earlier result).
 wide_command_line platform_wide_command_line(int argc, char** argv);
 
 // Ticks per second of platform_counter_now, fixed for the life of the process.

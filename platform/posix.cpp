@@ -41,6 +41,10 @@ size_t decode_argument(const char* bytes, wchar_t* out) {
   return n;
 }
 
+// The block that holds the wide command line. Kept here, not only in the caller's frame, so it
+// stays reachable until the program ends and a leak checker sees it as owned.
+void* command_line_block = nullptr;
+
 }  // namespace
 
 wide_command_line platform_wide_command_line(int argc, char** argv) {
@@ -58,6 +62,9 @@ wide_command_line platform_wide_command_line(int argc, char** argv) {
     fputs("kwsel: not enough memory for the command line\n", stderr);
     exit(1);
   }
+  // Only a test makes the command line more than once; the newest one replaces the others.
+  free(command_line_block);
+  command_line_block = block;
   wchar_t** wargv = static_cast<wchar_t**>(block);
   wchar_t* text = reinterpret_cast<wchar_t*>(static_cast<char*>(block) + vector_bytes);
   for (int i = 0; i < argc; ++i) {

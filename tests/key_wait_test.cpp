@@ -13,8 +13,10 @@
 
 #include <chrono>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -28,8 +30,46 @@ struct terminal_session {
   int slave = -1;
   pid_t child = -1;
   termios before{};
+  std::string before_stty;  // `stty -g` on the terminal before the program started
   std::string output;
 };
+
+// Runs stty with the terminal as its standard input and returns what it prints: the settings as
+// a user's shell sees them, read by another process than the test's.
+std::string run_stty(int terminal, std::initializer_list<const char*> args) {
+  int out[2];
+  if (pipe(out) != 0) {
+    return "pipe failed";
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(terminal, 0);
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    std::vector<char*> argv = {const_cast<char*>("stty")};
+    for (const char* a : args) {
+      argv.push_back(const_cast<char*>(a));
+    }
+    argv.push_back(nullptr);
+    execvp("stty", argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[256];
+  ssize_t got;
+  while ((got = read(out[0], buffer, sizeof buffer)) > 0) {
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return "stty failed";
+  }
+  return text;
+}
 
 // Starts the program on a fresh pseudo-terminal, as its controlling terminal and its standard
 // input, output and error.
@@ -37,6 +77,12 @@ bool start_on_terminal(terminal_session* s) {
   if (openpty(&s->master, &s->slave, nullptr, nullptr, nullptr) != 0) {
     return false;
   }
+  // Settings no fresh terminal has, so a program that "restores" by switching canonical mode
+  // and echo back on, or by setting defaults, is told apart from one that restores what it found.
+  if (run_stty(s->slave, {"-icrnl", "-iexten", "-echoctl", "min", "7", "time", "3"}) != "") {
+    return false;
+  }
+  s->before_stty = run_stty(s->slave, {"-g"});
   tcgetattr(s->slave, &s->before);
   s->child = fork();
   if (s->child == 0) {
@@ -110,6 +156,7 @@ void expect_terminal_restored(const terminal_session& s) {
   EXPECT_EQ(after.c_oflag, s.before.c_oflag);
   EXPECT_EQ(after.c_cflag, s.before.c_cflag);
   EXPECT_EQ(std::memcmp(after.c_cc, s.before.c_cc, sizeof after.c_cc), 0);
+  EXPECT_EQ(run_stty(s.slave, {"-g"}), s.before_stty) << "stty -g differs from before the program";
 }
 
 void close_session(terminal_session* s) {

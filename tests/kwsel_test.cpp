@@ -72,6 +72,16 @@ TEST(KwselWalker, OutOfLineFormUsesTheGivenSeparator) {
   EXPECT_EQ(kwsel_fn(L"b", L"a,,b,", L',', chr_eq), 2);
 }
 
+TEST(KwselWalker, OutOfLineFormStopsAtTheEndOfTheListWhateverTheSeparator) {
+  // With a NUL separator the list is one token: the terminator ends the walk and what lies
+  // behind it ("b") is never read as a further token.
+  const wchar_t list[] = L"a\0b";
+  EXPECT_EQ(kwsel_fn(L"a", list, L'\0', chr_eq), 0);
+  EXPECT_EQ(kwsel_fn(L"b", list, L'\0', chr_eq), kwsel_none);
+  EXPECT_EQ(kwsel_fn(L"", L"", L'\0', chr_eq), kwsel_none);
+  EXPECT_EQ(kwsel_n_fn(L"b", 1, list, L'\0', str_eq_n), kwsel_none);
+}
+
 int equal_ignoring_case(wchar_t a, wchar_t b) {
   return towlower(static_cast<wint_t>(a)) == towlower(static_cast<wint_t>(b));
 }

@@ -15,7 +15,7 @@ expect() {
   shift 2
   timeout 60 "$prog" "$@" </dev/null >"$work/raw" 2>"$work/err"
   local status=$?
-  LC_ALL=C sed -E 's/= -?[0-9]+\.[0-9]{6} ms/= # ms/g' "$work/raw" >"$work/actual"
+  env LC_ALL=C sed -E 's/= -?[0-9]+\.[0-9]{6} ms/= # ms/g' "$work/raw" >"$work/actual"
   printf "$expected" >"$work/expected"
   if [ "$status" -ne 0 ] || ! cmp -s "$work/expected" "$work/actual"; then
     echo "FAIL $name: status $status" >&2
@@ -51,10 +51,40 @@ expect "longest argument as a value" "$(header 2147483647 0)<key> " -loops "$lon
 expect "longest argument as an option word" "$(header 3 1)$rows5<key> " \
   "$longest_word" -loops 3 -repeat 1 "$longest_word" 1 2
 
+# The longest argument once more, made of bytes no locale decodes and of two-byte characters.
+longest_bad=-$(head -c 131070 /dev/zero | tr '\0' '\377')
+longest_wide=$(for ((n = 0; n < 65535; n++)); do printf '\303\251'; done)
+LC_ALL=C.UTF-8 expect "longest argument of undecodable bytes" "$(header 4 0)<key> " \
+  "$longest_bad" -loops 4 "$longest_bad" -repeat 0 "$longest_wide"
+
+# As many of the longest arguments as the system takes at once, beside the option words.
+arg_max=$(getconf ARG_MAX)
+env_size=$(env | wc -c)
+fill=()
+for ((n = 0; n < (arg_max - env_size - 131072) / 131072 && n < 64; n++)); do
+  fill+=("$longest_digits")
+done
+expect "the longest arguments filling the command line (${#fill[@]})" "$(header 6 0)<key> " \
+  "${fill[@]}" -loops 6 -repeat 0
+
 # A hundred thousand arguments, every one an option word that dispatches.
 many=()
 for ((n = 0; n < 50000; n++)); do many+=(-sub 1); done
 expect "a hundred thousand arguments" "$(header 2 1)$rows5<key> " -loops 2 -repeat 1 "${many[@]}"
+
+# A hundred thousand values after one option word: all are consumed, the first is kept.
+values=()
+for ((n = 0; n < 100000; n++)); do values+=("$n"); done
+expect "a hundred thousand values" "$(header 0 0)<key> " -loops "${values[@]}" -repeat 0
+empties=()
+for ((n = 0; n < 100000; n++)); do empties+=(""); done
+expect "a hundred thousand empty arguments" "$(header 0 0)<key> " -loops "${empties[@]}" -repeat 0
+
+# A locale that does not exist: the program keeps the C locale's decoding. (The shell itself
+# complains about the setting; only the program's behaviour matters here.)
+{ export LC_ALL=xx_XX.no-such-locale; } 2>/dev/null
+expect "unknown locale" "$(header 9 0)<key> " -loops 9 $'-\xc3\xa9' -repeat 0
+{ unset LC_ALL; } 2>/dev/null
 
 expect "numbers of any size" "$(header 2147483647 -2147483648)<key> " \
   -loops 99999999999999999999999999999999999999 -repeat " -99999999999999999999999999999"
@@ -72,5 +102,31 @@ if [ "$status" -eq 0 ]; then echo "ok   stdout on /dev/full"; else
   echo "FAIL stdout on /dev/full: status $status" >&2
   failures=$((failures + 1))
 fi
+
+# No arguments at all, not even the program path (Linux since 5.18 hands over one empty string).
+timeout 60 perl -e 'exec {$ARGV[0]} () or exit 126' "$prog" </dev/null >"$work/raw" 2>"$work/err"
+status=$?
+LC_ALL=C sed -E 's/= -?[0-9]+\.[0-9]{6} ms/= # ms/g' "$work/raw" >"$work/actual"
+printf "$(header 10000 5)$rows5$rows5$rows5$rows5$rows5<key> " >"$work/expected"
+if [ "$status" -eq 0 ] && cmp -s "$work/expected" "$work/actual"; then
+  echo "ok   empty argument vector"
+else
+  echo "FAIL empty argument vector: status $status" >&2
+  failures=$((failures + 1))
+fi
+
+# Standard output closed, standard error too, or nothing to read and nowhere to write.
+ended() {
+  if [ "$2" -eq 0 ]; then echo "ok   $1"; else
+    echo "FAIL $1: status $2" >&2
+    failures=$((failures + 1))
+  fi
+}
+timeout 60 "$prog" -repeat 1 -loops 10 </dev/null >&-
+ended "stdout closed" $?
+timeout 60 "$prog" -repeat 1 -loops 10 </dev/null >&- 2>&-
+ended "stdout and stderr closed" $?
+timeout 60 "$prog" -repeat 1 -loops 10 <&- >/dev/full
+ended "stdin closed, stdout on /dev/full" $?
 
 [ "$failures" -eq 0 ]
