@@ -2,12 +2,14 @@
 // Benchmark on the named workloads and on single keys.
 //
 // usage: kwsel_bench [--benchmark_... flags] [-- PROGRAM ARGS...]
+//        kwsel_bench --list_workloads
 //
 // After "--" comes a whole command line, program name first, that every technique also scans as
 // the workload "cmdline": given kwsel64's own command line, the scan/<row>/cmdline benchmarks
 // time exactly the calls that kwsel64's rows time.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <cwchar>  // wcslen
 #include <string>
@@ -48,8 +50,7 @@ void register_scan(const scan_technique& t, const std::string& workload, int arg
                                  for (auto _ : state) {
                                    scan(argc, argv);
                                  }
-                               })
-      ->UseRealTime();
+                               });
 }
 
 // Each technique's matching step as its workload performs it.
@@ -97,10 +98,27 @@ const match_technique match_techniques[] = {
     {"switch", match_alone<switch_index>},
 };
 
+// One line per named workload: its name, then its arguments after the program name (the
+// agreement script hands them to kwsel64).
+void list_workloads() {
+  for (size_t w = 0; w < named_workload_count; ++w) {
+    std::printf("%s", named_workloads[w].name);
+    for (int i = 1; i < named_workloads[w].argc; ++i) {
+      std::printf(" %ls", named_workloads[w].argv[i]);
+    }
+    std::printf("\n");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Split off the command line after "--": Google Benchmark would reject its words.
+  if (argc == 2 && std::strcmp(argv[1], "--list_workloads") == 0) {
+    list_workloads();
+    return 0;
+  }
+
   int own_argc = argc;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--") == 0) {
