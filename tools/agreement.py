@@ -57,6 +57,65 @@ def bench_ns(bench, argv, rows, repeat, min_time):
     return result
 
 
+# The runner's rows and the workloads they call.
+WORKLOAD = {"kwsel_fn": "scan_kwsel_fn", "_tcscmp": "scan_tcscmp", "kwsel": "scan_kwsel",
+            "kwsel_n_fn": "scan_kwsel_n_fn", "kwsel_a_fn": "scan_kwsel_a_fn"}
+
+
+def instructions_per_call(cmd, functions, out_file):
+    """Runs `cmd` under callgrind; {function: (calls, instructions per call, inclusive)}."""
+    # Symbols bound at start: a lazy binding would charge its resolver to the first call.
+    env = dict(os.environ, LD_BIND_NOW="1")
+    subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_file] + cmd,
+                   stdin=subprocess.DEVNULL, capture_output=True, check=True, env=env)
+    names, calls, cost = {}, {}, {}
+    callee, pending = None, False
+    with open(out_file) as f:
+        for line in f:
+            if line.startswith("cfn="):
+                m = re.match(r"cfn=\((\d+)\)(?: (.*))?", line.strip())
+                if m.group(2):
+                    names[m.group(1)] = m.group(2)
+                callee = names.get(m.group(1), "")
+            elif line.startswith(("fn=", "cfi=", "cfl=", "fl=", "fi=", "fe=")):
+                m = re.match(r"\w+=\((\d+)\) (.*)", line.strip())
+                if m and line.startswith("fn="):
+                    names[m.group(1)] = m.group(2)
+            elif line.startswith("calls="):
+                count = int(line.split("=")[1].split()[0])
+                pending = callee.split("(")[0] in functions
+                if pending:
+                    fn = callee.split("(")[0]
+                    calls[fn] = calls.get(fn, 0) + count
+            elif pending:
+                cost[fn] = cost.get(fn, 0) + int(line.split()[1])
+                pending = False
+    return {fn: cost[fn] / calls[fn] for fn in calls}
+
+
+def cross_check(program, bench, workloads, loops):
+    """Instructions per workload call, counted by callgrind in both programs: noise-free."""
+    print("%-14s %-11s %14s %14s %9s" % ("workload", "row", "runner Ir/call", "gbench Ir/call",
+                                          "ratio"))
+    out_file = "/tmp/kwsel-agreement.callgrind.%d" % os.getpid()
+    try:
+        for name, words in workloads:
+            argv = [program] + words + ["-loops", str(loops), "-repeat", "1"]
+            runner = instructions_per_call(argv, set(WORKLOAD.values()), out_file)
+            pattern = "^scan/(%s)/cmdline$" % "|".join(re.escape(r) for r in WORKLOAD)
+            gb = instructions_per_call(
+                [bench, "--benchmark_filter=" + pattern, "--benchmark_repetitions=1",
+                 "--benchmark_min_time=0.02", "--"] + argv, set(WORKLOAD.values()), out_file)
+            for row in WORKLOAD:
+                fn = WORKLOAD[row]
+                if fn in runner and fn in gb:
+                    print("%-14s %-11s %14.1f %14.1f %9.4f" % (name, row, runner[fn], gb[fn],
+                                                                runner[fn] / gb[fn]))
+    finally:
+        if os.path.exists(out_file):
+            os.remove(out_file)
+
+
 def merge(into, lists):
     for key, values in lists.items():
         into.setdefault(key, []).extend(values)
@@ -66,10 +125,12 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--build", default="build/linux-x64")
     ap.add_argument("--loops", type=int, default=10000, help="N; linearity also runs 10N")
-    ap.add_argument("--repeat", type=int, default=7, help="rounds and repetitions")
-    ap.add_argument("--min-time", type=float, default=0.1, help="seconds per repetition")
-    ap.add_argument("--passes", type=int, default=3, help="turns of the three measurements")
+    ap.add_argument("--repeat", type=int, default=5, help="rounds and repetitions per pass")
+    ap.add_argument("--min-time", type=float, default=0.05, help="seconds per repetition")
+    ap.add_argument("--passes", type=int, default=5, help="turns of the three measurements")
     ap.add_argument("--cpu", type=int, default=max(os.sched_getaffinity(0)))
+    ap.add_argument("--callgrind", action="store_true",
+                    help="instead: count instructions per call in both programs (valgrind)")
     args = ap.parse_args()
 
     program = os.path.join(args.build, "kwsel64")
@@ -85,6 +146,10 @@ def main():
     for line in listing.splitlines():
         name, *words = line.split()
         workloads.append((name, words))
+
+    if args.callgrind:
+        cross_check(program, bench, workloads, 200)
+        return 0
 
     median = statistics.median
     agreement = []
