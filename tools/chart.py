@@ -4,6 +4,8 @@ per named workload (whole scans), then one per single key (matchers alone).
 
 usage: tools/chart.py SUITE.json OUT.svg
 
+It also prints the figures as a Markdown table (techniques by workload and key) on standard output.
+
 SUITE.json is what kwsel_bench writes with --benchmark_out=SUITE.json --benchmark_out_format=json.
 The bar is the median over the repetitions (Google Benchmark's median aggregate, or the median of
 the single runs when the file holds no aggregates). Needs Debian's python3-matplotlib.
@@ -51,6 +53,16 @@ def repetitions(report):
     return max(counts) if counts else 0
 
 
+def print_table(data, panels):
+    techniques = [t for t in ORDER if any(t in data[p] for p in panels)]
+    heads = [case if kind == "scan" else "%s key" % case for kind, case in panels]
+    print("| ns per call | " + " | ".join(heads) + " |")
+    print("|---|" + "---:|" * len(panels))
+    for t in techniques:
+        cells = ["%.1f" % data[p][t] if t in data[p] else "" for p in panels]
+        print("| `%s` | " % t + " | ".join(cells) + " |")
+
+
 def main(argv):
     if len(argv) != 3:
         sys.exit(__doc__.strip().split("\n\n")[1])
@@ -66,6 +78,8 @@ def main(argv):
     panels.sort(key=lambda p: p[0] != "scan")
     if not panels:
         sys.exit("%s holds no benchmarks" % argv[1])
+
+    print_table(data, panels)
 
     plt.rcParams["svg.hashsalt"] = "kwsel"  # the same input gives the same file
     plt.rcParams["svg.fonttype"] = "none"  # text stays text: smaller, and searchable
