@@ -1,0 +1,168 @@
+// kwsel_bench: every technique, kwsel's forms, the baseline and the peers, timed by Google
+// Benchmark on the named workloads and on single keys.
+//
+// usage: kwsel_bench [--benchmark_... flags] [-- PROGRAM ARGS...]
+//        kwsel_bench --list_workloads
+//
+// After "--" comes a whole command line, program name first, that every technique also scans as
+// the workload "cmdline": given kwsel64's own command line, the scan/<row>/cmdline benchmarks
+// time exactly the calls that kwsel64's rows time.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>  // wcslen
+#include <string>
+#include <vector>
+
+#include "bench/workloads.h"
+#include "kwsel/kwsel.h"
+#include "platform/platform.h"
+#include "suite/named_workloads.h"
+#include "suite/peers.h"
+
+namespace {
+
+struct scan_technique {
+  const char* name;
+  bench_workload scan;
+};
+
+// The runner's five rows under their labels, then the peers.
+std::vector<scan_technique> scan_techniques() {
+  std::vector<scan_technique> all = {
+      {"_tcscmp", scan_tcscmp},        {"kwsel", scan_kwsel},           {"kwsel_fn", scan_kwsel_fn},
+      {"kwsel_n_fn", scan_kwsel_n_fn}, {"kwsel_a_fn", scan_kwsel_a_fn},
+  };
+  for (const peer_technique& peer : peer_techniques) {
+    all.push_back({peer.name, peer.scan});
+  }
+  return all;
+}
+
+// The scan is called through a pointer, `loops` times between two clock readings, as the runner
+// calls it.
+void register_scan(const scan_technique& t, const std::string& workload, int argc,
+                   const wchar_t* const* argv) {
+  bench_workload scan = t.scan;
+  benchmark::RegisterBenchmark(("scan/" + std::string(t.name) + "/" + workload).c_str(),
+                               [scan, argc, argv](benchmark::State& state) {
+                                 for (auto _ : state) {
+                                   scan(argc, argv);
+                                 }
+                               });
+}
+
+// Each technique's matching step as its workload performs it.
+KWSEL_ALWAYS_INLINE inline int kwsel_match(const wchar_t* key) {
+  return kwsel(key, op_list);
+}
+KWSEL_ALWAYS_INLINE inline int kwsel_fn_match(const wchar_t* key) {
+  return kwsel_fn(key, op_list, kwsel_sep, chr_eq);
+}
+KWSEL_ALWAYS_INLINE inline int kwsel_n_fn_match(const wchar_t* key) {
+  return kwsel_n_fn(key, wcslen(key), op_list, kwsel_sep, str_eq_n);
+}
+KWSEL_ALWAYS_INLINE inline int kwsel_a_fn_match(const wchar_t* key) {
+  return kwsel_a_fn(key, op_words, 10);
+}
+
+// One matcher alone on one key. The key goes through DoNotOptimize on every iteration, so the
+// match cannot be computed once at compile time, and so does the result, so it must be computed.
+template <int (*Match)(const wchar_t*)>
+void match_alone(benchmark::State& state, const wchar_t* key) {
+  for (auto _ : state) {
+    const wchar_t* k = key;
+    benchmark::DoNotOptimize(k);
+    int result = Match(k);
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+using match_benchmark = void (*)(benchmark::State&, const wchar_t*);
+
+struct match_technique {
+  const char* name;
+  match_benchmark run;
+};
+
+const match_technique match_techniques[] = {
+    {"_tcscmp", match_alone<tcscmp_index>},
+    {"kwsel", match_alone<kwsel_match>},
+    {"kwsel_fn", match_alone<kwsel_fn_match>},
+    {"kwsel_n_fn", match_alone<kwsel_n_fn_match>},
+    {"kwsel_a_fn", match_alone<kwsel_a_fn_match>},
+    {"gperf", match_alone<gperf_index>},
+    {"unordered_map", match_alone<unordered_map_index>},
+    {"binary_search", match_alone<binary_search_index>},
+    {"switch", match_alone<switch_index>},
+};
+
+// One line per named workload: its name, then its arguments after the program name (the
+// agreement script hands them to kwsel64).
+void list_workloads() {
+  for (size_t w = 0; w < named_workload_count; ++w) {
+    std::printf("%s", named_workloads[w].name);
+    for (int i = 1; i < named_workloads[w].argc; ++i) {
+      std::printf(" %ls", named_workloads[w].argv[i]);
+    }
+    std::printf("\n");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Split off the command line after "--": Google Benchmark would reject its words.
+  if (argc == 2 && std::strcmp(argv[1], "--list_workloads") == 0) {
+    list_workloads();
+    return 0;
+  }
+
+  int own_argc = argc;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) {
+      own_argc = i;
+      break;
+    }
+  }
+
+  // Defaults that flags on the command line override (the later setting wins).
+  std::vector<char*> flags = {argv[0]};
+  char repetitions[] = "--benchmark_repetitions=5";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  flags.push_back(repetitions);
+  flags.push_back(aggregates);
+  flags.insert(flags.end(), argv + 1, argv + own_argc);
+  int flag_count = static_cast<int>(flags.size());
+  flags.push_back(nullptr);
+  benchmark::Initialize(&flag_count, flags.data());
+  if (benchmark::ReportUnrecognizedArguments(flag_count, flags.data())) {
+    return 1;
+  }
+
+  std::vector<scan_technique> scans = scan_techniques();
+  for (size_t w = 0; w < named_workload_count; ++w) {
+    for (const scan_technique& t : scans) {
+      register_scan(t, named_workloads[w].name, named_workloads[w].argc, named_workloads[w].argv);
+    }
+  }
+  if (own_argc + 1 < argc) {
+    // Decoded as kwsel64 decodes its own arguments.
+    wide_command_line line = platform_wide_command_line(argc - own_argc - 1, argv + own_argc + 1);
+    for (const scan_technique& t : scans) {
+      register_scan(t, "cmdline", line.argc, line.argv);
+    }
+  }
+  for (size_t k = 0; k < named_key_count; ++k) {
+    for (const match_technique& t : match_techniques) {
+      benchmark::RegisterBenchmark(
+          ("match/" + std::string(t.name) + "/" + named_keys[k].name).c_str(), t.run,
+          named_keys[k].key);
+    }
+  }
+
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""Do kwsel64 and kwsel_bench agree, and is the timed work really done?
+
+For every named workload, kwsel64 runs on the workload's words followed by "-loops N -repeat R",
+and kwsel_bench times the same rows on exactly that argument vector (given after "--", program
+path included). Printed per row:
+
+  agreement: the runner's ns per call (median over the rounds of ms * 1e6 / loops), Google
+             Benchmark's median over its repetitions, and runner / benchmark (expected 0.8 to
+             1.25);
+  linearity: the runner's median ms at N and at 10N loops, and their ratio (expected near 10).
+
+Both programs are pinned to one CPU (--cpu, default the last one this process may use), so they
+meet the same core and cache. Timings vary between runs on a shared machine; compare within a run.
+
+usage: tools/agreement.py [--build build/linux-x64] [--loops N] [--repeat R] [--passes P]
+                          [--min-time S] [--cpu C]
+"""
+import argparse
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+
+ROW = re.compile(r"^\s*(\S+) = ([0-9.]+) ms\s*$")
+
+
+def runner_ms(program, words, loops, repeat):
+    """kwsel64's ms of every round on `words`, keyed by the row's label."""
+    argv = [program] + words + ["-loops", str(loops), "-repeat", str(repeat)]
+    out = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                         check=True).stdout
+    rows = {}
+    for line in out.splitlines():
+        m = ROW.match(line)
+        if m:
+            rows.setdefault(m.group(1), []).append(float(m.group(2)))
+    return argv, rows
+
+
+def bench_ns(bench, argv, rows, repeat, min_time):
+    """Google Benchmark's real time in ns of each repetition of scan/<row>/cmdline on `argv`."""
+    pattern = "^scan/(%s)/cmdline$" % "|".join(re.escape(r) for r in rows)
+    cmd = [bench, "--benchmark_filter=" + pattern, "--benchmark_repetitions=%d" % repeat,
+           "--benchmark_min_time=%g" % min_time, "--benchmark_report_aggregates_only=false",
+           "--benchmark_format=json", "--"] + argv
+    out = subprocess.run(cmd, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                         check=True).stdout
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+    result = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b["run_type"] == "iteration":
+            row = b["run_name"].split("/")[1]
+            result.setdefault(row, []).append(b["real_time"] * scale[b["time_unit"]])
+    return result
+
+
+# The runner's rows and the workloads they call.
+WORKLOAD = {"kwsel_fn": "scan_kwsel_fn", "_tcscmp": "scan_tcscmp", "kwsel": "scan_kwsel",
+            "kwsel_n_fn": "scan_kwsel_n_fn", "kwsel_a_fn": "scan_kwsel_a_fn"}
+
+
+def instructions_per_call(cmd, functions, out_file):
+    """Runs `cmd` under callgrind; {function: (calls, instructions per call, inclusive)}."""
+    # Symbols bound at start: a lazy binding would charge its resolver to the first call.
+    env = dict(os.environ, LD_BIND_NOW="1")
+    subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_file] + cmd,
+                   stdin=subprocess.DEVNULL, capture_output=True, check=True, env=env)
+    names, calls, cost = {}, {}, {}
+    callee, pending = None, False
+    with open(out_file) as f:
+        for line in f:
+            if line.startswith("cfn="):
+                m = re.match(r"cfn=\((\d+)\)(?: (.*))?", line.strip())
+                if m.group(2):
+                    names[m.group(1)] = m.group(2)
+                callee = names.get(m.group(1), "")
+            elif line.startswith(("fn=", "cfi=", "cfl=", "fl=", "fi=", "fe=")):
+                m = re.match(r"\w+=\((\d+)\) (.*)", line.strip())
+                if m and line.startswith("fn="):
+                    names[m.group(1)] = m.group(2)
+            elif line.startswith("calls="):
+                count = int(line.split("=")[1].split()[0])
+                pending = callee.split("(")[0] in functions
+                if pending:
+                    fn = callee.split("(")[0]
+                    calls[fn] = calls.get(fn, 0) + count
+            elif pending:
+                cost[fn] = cost.get(fn, 0) + int(line.split()[1])
+                pending = False
+    return {fn: cost[fn] / calls[fn] for fn in calls}
+
+
+def cross_check(program, bench, workloads, loops):
+    """Instructions per workload call, counted by callgrind in both programs: noise-free."""
+    print("%-14s %-11s %14s %14s %9s" % ("workload", "row", "runner Ir/call", "gbench Ir/call",
+                                          "ratio"))
+    out_file = "/tmp/kwsel-agreement.callgrind.%d" % os.getpid()
+    try:
+        for name, words in workloads:
+            argv = [program] + words + ["-loops", str(loops), "-repeat", "1"]
+            runner = instructions_per_call(argv, set(WORKLOAD.values()), out_file)
+            pattern = "^scan/(%s)/cmdline$" % "|".join(re.escape(r) for r in WORKLOAD)
+            gb = instructions_per_call(
+                [bench, "--benchmark_filter=" + pattern, "--benchmark_repetitions=1",
+                 "--benchmark_min_time=0.02", "--"] + argv, set(WORKLOAD.values()), out_file)
+            for row in WORKLOAD:
+                fn = WORKLOAD[row]
+                if fn in runner and fn in gb:
+                    print("%-14s %-11s %14.1f %14.1f %9.4f" % (name, row, runner[fn], gb[fn],
+                                                                runner[fn] / gb[fn]))
+    finally:
+        if os.path.exists(out_file):
+            os.remove(out_file)
+
+
+def merge(into, lists):
+    for key, values in lists.items():
+        into.setdefault(key, []).extend(values)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--build", default="build/linux-x64")
+    ap.add_argument("--loops", type=int, default=10000, help="N; linearity also runs 10N")
+    ap.add_argument("--repeat", type=int, default=5, help="rounds and repetitions per pass")
+    ap.add_argument("--min-time", type=float, default=0.05, help="seconds per repetition")
+    ap.add_argument("--passes", type=int, default=5, help="turns of the three measurements")
+    ap.add_argument("--cpu", type=int, default=max(os.sched_getaffinity(0)))
+    ap.add_argument("--callgrind", action="store_true",
+                    help="instead: count instructions per call in both programs (valgrind)")
+    args = ap.parse_args()
+
+    program = os.path.join(args.build, "kwsel64")
+    bench = os.path.join(args.build, "suite", "kwsel_bench")
+    for p in (program, bench):
+        if not os.access(p, os.X_OK):
+            sys.exit("%s not found: build the linux-x64 preset first" % p)
+    os.sched_setaffinity(0, {args.cpu})
+
+    workloads = []
+    listing = subprocess.run([bench, "--list_workloads"], capture_output=True, text=True,
+                             check=True).stdout
+    for line in listing.splitlines():
+        name, *words = line.split()
+        workloads.append((name, words))
+
+    if args.callgrind:
+        cross_check(program, bench, workloads, 200)
+        return 0
+
+    median = statistics.median
+    agreement = []
+    linearity = []
+    for name, words in workloads:
+        # The three measurements take turns, so a change in the machine's load meets all of them.
+        at_n, at_10n, gb = {}, {}, {}
+        for _ in range(args.passes):
+            argv, rounds = runner_ms(program, words, args.loops, args.repeat)
+            merge(at_n, rounds)
+            merge(at_10n, runner_ms(program, words, 10 * args.loops, args.repeat)[1])
+            merge(gb, bench_ns(bench, argv, list(rounds), args.repeat, args.min_time))
+        for row in at_n:
+            ms, ms10 = median(at_n[row]), median(at_10n[row])
+            runner, bench_median = ms * 1e6 / args.loops, median(gb[row])
+            agreement.append((name, row, runner, bench_median, runner / bench_median))
+            linearity.append((name, row, ms, ms10, ms10 / ms))
+
+    print("CPU %d, N = %d loops; %d passes of %d rounds (runner) and %d repetitions (gbench)"
+          % (args.cpu, args.loops, args.passes, args.repeat, args.repeat))
+    print()
+    print("%-14s %-11s %12s %12s %7s" % ("workload", "row", "runner ns", "gbench ns", "ratio"))
+    for name, row, runner, gb, ratio in agreement:
+        flag = "" if 0.8 <= ratio <= 1.25 else "  <- outside 0.8..1.25"
+        print("%-14s %-11s %12.1f %12.1f %7.3f%s" % (name, row, runner, gb, ratio, flag))
+    print()
+    print("%-14s %-11s %12s %12s %7s" % ("workload", "row", "N ms", "10N ms", "ratio"))
+    for name, row, ms, ms10, ratio in linearity:
+        flag = "" if 8.0 <= ratio <= 12.5 else "  <- far from 10"
+        print("%-14s %-11s %12.3f %12.3f %7.2f%s" % (name, row, ms, ms10, ratio, flag))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
