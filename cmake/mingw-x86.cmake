@@ -1,16 +1,6 @@
-# 32-bit Windows (i686) with Debian's mingw-w64 cross compilers. The -posix variants give the
-# C++ runtime the threads GoogleTest needs; -static leaves the .exe needing no DLL beside it.
-# The tests run under wine, in a prefix of the build tree's own (tools/wine-run.sh).
-set(CMAKE_SYSTEM_NAME Windows)
+# 32-bit Windows (i686), kwsel32.exe.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    "${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh;${CMAKE_BINARY_DIR}/wine-x86;win32")
+set(kwsel_mingw_triplet i686-w64-mingw32)
+set(kwsel_wine_prefix wine-x86)
+set(kwsel_wine_arch win32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

@@ -1,0 +1,17 @@
+# Windows with Debian's mingw-w64 cross compilers, for the triplet and wine prefix that the
+# including toolchain file sets (kwsel_mingw_triplet, kwsel_wine_prefix, kwsel_wine_arch).
+# The -posix variants give the C++ runtime the threads GoogleTest needs; -static leaves the
+# .exe needing no DLL beside it. The tests run under wine, in a prefix of the build tree's own
+# (tools/wine-run.sh).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER ${kwsel_mingw_triplet}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${kwsel_mingw_triplet}-g++-posix)
+set(CMAKE_RC_COMPILER ${kwsel_mingw_triplet}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${kwsel_mingw_triplet})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    "${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh;${CMAKE_BINARY_DIR}/${kwsel_wine_prefix};${kwsel_wine_arch}")
