@@ -9,11 +9,12 @@ started=$SECONDS
 # shellcheck source=tools/lib/packages.sh
 source tools/lib/packages.sh
 
-# Configures, builds and tests one preset.
+# Configures (with any further cache settings given), builds and tests one preset.
 run_preset() {
   local preset=$1
+  shift
   echo "=== $preset: configure, build, test"
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" "$@" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 }
