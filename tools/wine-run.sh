@@ -43,6 +43,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 wine "$@" >"$work/out" 2>"$work/err"
 status=$?
+# Under load wine itself now and then dies (a segfault of its loader, or its server gone) while
+# the program has done nothing wrong: run it once more then, never for the program's own failures.
+if [ "$status" -eq 139 ] || grep -q '^wine client error' "$work/err"; then
+  echo "wine-run.sh: wine itself failed (status $status); running the program once more" >&2
+  wine "$@" >"$work/out" 2>"$work/err"
+  status=$?
+fi
 cat "$work/out"
 cat "$work/err" >&2
 exit "$status"
