@@ -38,9 +38,30 @@ KWSEL_ALWAYS_INLINE inline int dispatch_op(int match, int argc, const wchar_t* c
   }
 }
 
+// What index_scan does beside its work by default: nothing.
+struct ignore_dispatch {
+  void operator()(int, int, const opt_args&) const {}
+};
+
 // Hands an object's address to an empty asm statement that claims to read all memory, so the
 // optimizer must produce everything written to it: the work that fills a workload's opt_args
 // cannot be proven useless and dropped.
 KWSEL_ALWAYS_INLINE inline void keep_alive(const void* object) {
   asm volatile("" : : "g"(object) : "memory");
+}
+
+// The dispatch scan whose matching step turns a key into a keyword index: `Match` gives the
+// index, dispatch_op reads a hit's values into an opt_args of the scan's own, and `observe` sees
+// each dispatch (the argument's index, the match, the values); the timed scans observe nothing.
+template <int (*Match)(const wchar_t*), class Observe = ignore_dispatch>
+KWSEL_ALWAYS_INLINE inline void index_scan(int argc, const wchar_t* const* argv,
+                                           Observe observe = {}) {
+  opt_args local;
+  dispatch_scan(argc, argv, [&](int i, const wchar_t* key) {
+    int match = Match(key);
+    int last = dispatch_op(match, argc, argv, i, &local);
+    observe(i, match, local);
+    return last;
+  });
+  keep_alive(&local);
 }

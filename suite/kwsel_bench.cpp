@@ -11,10 +11,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <cwchar>  // wcslen
 #include <string>
 #include <vector>
 
+#include "bench/match_steps.h"
 #include "bench/workloads.h"
 #include "kwsel/kwsel.h"
 #include "platform/platform.h"
@@ -53,20 +53,6 @@ void register_scan(const scan_technique& t, const std::string& workload, int arg
                                });
 }
 
-// Each technique's matching step as its workload performs it.
-KWSEL_ALWAYS_INLINE inline int kwsel_match(const wchar_t* key) {
-  return kwsel(key, op_list);
-}
-KWSEL_ALWAYS_INLINE inline int kwsel_fn_match(const wchar_t* key) {
-  return kwsel_fn(key, op_list, kwsel_sep, chr_eq);
-}
-KWSEL_ALWAYS_INLINE inline int kwsel_n_fn_match(const wchar_t* key) {
-  return kwsel_n_fn(key, wcslen(key), op_list, kwsel_sep, str_eq_n);
-}
-KWSEL_ALWAYS_INLINE inline int kwsel_a_fn_match(const wchar_t* key) {
-  return kwsel_a_fn(key, op_words, 10);
-}
-
 // One matcher alone on one key. The key goes through DoNotOptimize on every iteration, so the
 // match cannot be computed once at compile time, and so does the result, so it must be computed.
 template <int (*Match)(const wchar_t*)>
@@ -88,10 +74,10 @@ struct match_technique {
 
 const match_technique match_techniques[] = {
     {"_tcscmp", match_alone<tcscmp_index>},
-    {"kwsel", match_alone<kwsel_match>},
-    {"kwsel_fn", match_alone<kwsel_fn_match>},
-    {"kwsel_n_fn", match_alone<kwsel_n_fn_match>},
-    {"kwsel_a_fn", match_alone<kwsel_a_fn_match>},
+    {"kwsel", match_alone<kwsel_step>},
+    {"kwsel_fn", match_alone<kwsel_fn_step>},
+    {"kwsel_n_fn", match_alone<kwsel_n_fn_step>},
+    {"kwsel_a_fn", match_alone<kwsel_a_fn_step>},
     {"gperf", match_alone<gperf_index>},
     {"unordered_map", match_alone<unordered_map_index>},
     {"binary_search", match_alone<binary_search_index>},

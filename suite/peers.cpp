@@ -17,31 +17,16 @@ const sorted_op_word sorted_op_words[10] = {
 
 namespace {
 
-// The dispatch scan of the workloads with `Match` as its matching step. `observe` sees every
-// dispatch; the timed scans pass one that does nothing, so they compile to the same loop as the
-// workloads', and only the matching step differs.
-template <int (*Match)(const wchar_t*), class Observe>
-KWSEL_ALWAYS_INLINE inline void peer_scan(int argc, const wchar_t* const* argv, Observe observe) {
-  opt_args local;
-  dispatch_scan(argc, argv, [&](int i, const wchar_t* key) {
-    int match = Match(key);
-    int last = dispatch_op(match, argc, argv, i, &local);
-    observe(i, match, local);
-    return last;
-  });
-  keep_alive(&local);
-}
-
 // Out of line, as the workloads are, so the benchmark's call through a pointer is a real call.
 template <int (*Match)(const wchar_t*)>
 KWSEL_OUT_OF_LINE void timed_scan(int argc, const wchar_t* const* argv) {
-  peer_scan<Match>(argc, argv, [](int, int, const opt_args&) {});
+  index_scan<Match>(argc, argv);
 }
 
 template <int (*Match)(const wchar_t*)>
 void traced_scan(int argc, const wchar_t* const* argv, dispatch_trace* out) {
   out->count = 0;
-  peer_scan<Match>(argc, argv, [out](int arg, int match, const opt_args& local) {
+  index_scan<Match>(argc, argv, [out](int arg, int match, const opt_args& local) {
     if (out->count < dispatch_trace_capacity) {
       dispatch_event& e = out->events[out->count];
       e = dispatch_event{arg, match, opt_args{{0, 0, 0, 0}, 0}};
