@@ -2,6 +2,8 @@
 # Hostile command lines: each must give the designed output and status 0, never a crash or a
 # hang. Figures are masked as in run_case.sh.
 set -u
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
 prog=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -9,13 +11,11 @@ failures=0
 
 rows5='  kwsel_fn = # ms\r\n   _tcscmp = # ms\r\n     kwsel = # ms\r\nkwsel_n_fn = # ms\r\nkwsel_a_fn = # ms\r\n\r\n'
 
-# expect NAME EXPECTED ARG... : runs the program with stdin from /dev/null.
-expect() {
-  local name=$1 expected=$2
-  shift 2
-  timeout 60 "$prog" "$@" </dev/null >"$work/raw" 2>"$work/err"
-  local status=$?
-  env LC_ALL=C sed -E 's/= -?[0-9]+\.[0-9]{6} ms/= # ms/g' "$work/raw" >"$work/actual"
+# check NAME EXPECTED STATUS: the run whose output is in $work/raw ended with STATUS 0 and printed
+# EXPECTED (a printf format), figures masked.
+check() {
+  local name=$1 expected=$2 status=$3
+  mask_figures "$work/raw" "$work/actual"
   printf "$expected" >"$work/expected"
   if [ "$status" -ne 0 ] || ! cmp -s "$work/expected" "$work/actual"; then
     echo "FAIL $name: status $status" >&2
@@ -23,6 +23,22 @@ expect() {
     failures=$((failures + 1))
   else
     echo "ok   $name"
+  fi
+}
+
+# expect NAME EXPECTED ARG...: runs the program with stdin from /dev/null and checks it.
+expect() {
+  local name=$1 expected=$2
+  shift 2
+  timeout 60 "$prog" "$@" </dev/null >"$work/raw" 2>"$work/err"
+  check "$name" "$expected" $?
+}
+
+# ended NAME STATUS: a run whose output cannot be read back ended with status 0.
+ended() {
+  if [ "$2" -eq 0 ]; then echo "ok   $1"; else
+    echo "FAIL $1: status $2" >&2
+    failures=$((failures + 1))
   fi
 }
 
@@ -90,38 +106,16 @@ expect "numbers of any size" "$(header 2147483647 -2147483648)<key> " \
   -loops 99999999999999999999999999999999999999 -repeat " -99999999999999999999999999999"
 
 # Standard input closed, and standard output that cannot be written: the program still ends.
-timeout 60 "$prog" -repeat 0 <&- >"$work/out"
-status=$?
-if [ "$status" -eq 0 ] && [ -s "$work/out" ]; then echo "ok   stdin closed"; else
-  echo "FAIL stdin closed: status $status" >&2
-  failures=$((failures + 1))
-fi
+timeout 60 "$prog" -repeat 0 <&- >"$work/raw"
+check "stdin closed" "$(header 10000 0)<key> " $?
 timeout 60 "$prog" -repeat 1 -loops 10 </dev/null >/dev/full 2>/dev/null
-status=$?
-if [ "$status" -eq 0 ]; then echo "ok   stdout on /dev/full"; else
-  echo "FAIL stdout on /dev/full: status $status" >&2
-  failures=$((failures + 1))
-fi
+ended "stdout on /dev/full" $?
 
 # No arguments at all, not even the program path (Linux since 5.18 hands over one empty string).
 timeout 60 perl -e 'exec {$ARGV[0]} () or exit 126' "$prog" </dev/null >"$work/raw" 2>"$work/err"
-status=$?
-LC_ALL=C sed -E 's/= -?[0-9]+\.[0-9]{6} ms/= # ms/g' "$work/raw" >"$work/actual"
-printf "$(header 10000 5)$rows5$rows5$rows5$rows5$rows5<key> " >"$work/expected"
-if [ "$status" -eq 0 ] && cmp -s "$work/expected" "$work/actual"; then
-  echo "ok   empty argument vector"
-else
-  echo "FAIL empty argument vector: status $status" >&2
-  failures=$((failures + 1))
-fi
+check "empty argument vector" "$(header 10000 5)$rows5$rows5$rows5$rows5$rows5<key> " $?
 
 # Standard output closed, standard error too, or nothing to read and nowhere to write.
-ended() {
-  if [ "$2" -eq 0 ]; then echo "ok   $1"; else
-    echo "FAIL $1: status $2" >&2
-    failures=$((failures + 1))
-  fi
-}
 timeout 60 "$prog" -repeat 1 -loops 10 </dev/null >&-
 ended "stdout closed" $?
 timeout 60 "$prog" -repeat 1 -loops 10 </dev/null >&- 2>&-

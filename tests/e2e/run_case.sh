@@ -7,6 +7,8 @@
 #                   the expected file is preceded by one more "\r".
 #   COMMAND         the program, or an emulator and the program.
 set -u
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
 windows_text=0
 if [ "${1:-}" = "--windows-text" ]; then
   windows_text=1
@@ -27,7 +29,7 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 
-LC_ALL=C sed -E 's/= -?[0-9]+\.[0-9]{6} ms/= # ms/g' "$work/raw" >"$work/actual"
+mask_figures "$work/raw" "$work/actual"
 if [ "$windows_text" -eq 1 ]; then
   LC_ALL=C sed 's/\r$/\r\r/' "$expected" >"$work/expected"
 else
