@@ -2,6 +2,7 @@
 #pragma once
 
 #include "bench/opt_args.h"
+#include "bench/workload_keywords.h"
 #include "kwsel/attributes.h"
 
 // Visits every argument that begins with "-", argv[0] included, handing `on_key` its index and
@@ -21,21 +22,12 @@ KWSEL_ALWAYS_INLINE inline void dispatch_scan(int argc, const wchar_t* const* ar
 // any other result, kwsel_none included, is skipped.
 KWSEL_ALWAYS_INLINE inline int dispatch_op(int match, int argc, const wchar_t* const* argv, int i,
                                            opt_args* local) {
-  switch (static_cast<unsigned>(match)) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-      return fetch_opt_args(argc, argv, i, local);
-    default:
-      return i;
+  // The ten arms of the switch all read the values alike, so one unsigned range test is the
+  // switch: kwsel_none, all bits set, falls outside it.
+  if (static_cast<unsigned>(match) < op_count) {
+    return fetch_opt_args(argc, argv, i, local);
   }
+  return i;
 }
 
 // What index_scan does beside its work by default: nothing.

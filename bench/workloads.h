@@ -3,11 +3,8 @@
 // match into an opt_args of its own; it has no effect but the time it takes.
 #pragma once
 
+#include "bench/workload_keywords.h"
 #include "kwsel/attributes.h"
-
-// The workload keywords, in index order, as a keyword list and as an array.
-extern const wchar_t op_list[];
-extern const wchar_t* const op_words[10];
 
 using bench_workload = void (*)(int argc, const wchar_t* const* argv);
 

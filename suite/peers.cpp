@@ -4,16 +4,11 @@
 
 const std::unordered_map<std::wstring_view, int> op_word_map = [] {
   std::unordered_map<std::wstring_view, int> map;
-  for (int i = 0; i < 10; ++i) {
-    map.emplace(op_words[i], i);
+  for (size_t i = 0; i < op_count; ++i) {
+    map.emplace(op_words[i], static_cast<int>(i));
   }
   return map;
 }();
-
-const sorted_op_word sorted_op_words[10] = {
-    {L"add", 0}, {L"del", 2}, {L"div", 7}, {L"get", 5}, {L"mov", 3},
-    {L"mul", 6}, {L"rem", 1}, {L"rot", 8}, {L"set", 4}, {L"sub", 9},
-};
 
 namespace {
 
@@ -31,7 +26,7 @@ void traced_scan(int argc, const wchar_t* const* argv, dispatch_trace* out) {
       dispatch_event& e = out->events[out->count];
       e = dispatch_event{arg, match, opt_args{{0, 0, 0, 0}, 0}};
       // The values of this dispatch only: entries past cnt hold whatever an earlier one left.
-      if (static_cast<unsigned>(match) <= 9) {
+      if (static_cast<unsigned>(match) < op_count) {
         e.values.cnt = local.cnt;
         for (int32_t v = 0; v < local.cnt; ++v) {
           e.values.val[v] = local.val[v];

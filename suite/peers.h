@@ -5,11 +5,13 @@
 #pragma once
 
 #include <algorithm>  // lower_bound
+#include <array>
 #include <cstdint>
 #include <cwchar>  // wcscmp
 #include <string_view>
 #include <unordered_map>
 
+#include "bench/match_steps.h"
 #include "bench/opt_args.h"
 #include "bench/workloads.h"
 #include "kwsel/kwsel.h"
@@ -18,28 +20,7 @@
 // The baseline's comparison chain as a matcher, keyword by keyword in index order: the reference
 // every peer is tested against, and the baseline's single-key benchmark.
 KWSEL_ALWAYS_INLINE inline int tcscmp_index(const wchar_t* key) {
-  if (wcscmp(key, L"add") == 0) {
-    return 0;
-  } else if (wcscmp(key, L"rem") == 0) {
-    return 1;
-  } else if (wcscmp(key, L"del") == 0) {
-    return 2;
-  } else if (wcscmp(key, L"mov") == 0) {
-    return 3;
-  } else if (wcscmp(key, L"set") == 0) {
-    return 4;
-  } else if (wcscmp(key, L"get") == 0) {
-    return 5;
-  } else if (wcscmp(key, L"mul") == 0) {
-    return 6;
-  } else if (wcscmp(key, L"div") == 0) {
-    return 7;
-  } else if (wcscmp(key, L"rot") == 0) {
-    return 8;
-  } else if (wcscmp(key, L"sub") == 0) {
-    return 9;
-  }
-  return kwsel_none;
+  return tcscmp_chain(key, kwsel_none, [](int index) { return index; });
 }
 
 // gperf hashes bytes, and the keywords are ASCII. A wide key is narrowed to char only while every
@@ -73,13 +54,26 @@ struct sorted_op_word {
   int index;
 };
 
-// The workload keywords in wcscmp order, each with its index.
-extern const sorted_op_word sorted_op_words[10];
+// The workload keywords in wcscmp order, each with its index, sorted at compile time.
+constexpr std::array<sorted_op_word, op_count> sort_op_words() {
+  std::array<sorted_op_word, op_count> sorted{};
+  for (size_t i = 0; i < op_count; ++i) {
+    sorted_op_word entry{op_words[i], static_cast<int>(i)};
+    size_t j = i;
+    for (; j > 0 && std::wstring_view(entry.word) < std::wstring_view(sorted[j - 1].word); --j) {
+      sorted[j] = sorted[j - 1];
+    }
+    sorted[j] = entry;
+  }
+  return sorted;
+}
+
+inline constexpr std::array<sorted_op_word, op_count> sorted_op_words = sort_op_words();
 
 KWSEL_ALWAYS_INLINE inline int binary_search_index(const wchar_t* key) {
-  const sorted_op_word* end = sorted_op_words + 10;
+  const sorted_op_word* end = sorted_op_words.data() + sorted_op_words.size();
   const sorted_op_word* hit = std::lower_bound(
-      sorted_op_words, end, key,
+      sorted_op_words.data(), end, key,
       [](const sorted_op_word& e, const wchar_t* k) { return wcscmp(e.word, k) < 0; });
   return hit != end && wcscmp(hit->word, key) == 0 ? hit->index : kwsel_none;
 }

@@ -159,14 +159,14 @@ const array_case array_cases[] = {
 TEST(KwselArray, FirstEntryThatBeginsTheKeyWins) {
   for (const array_case& c : array_cases) {
     SCOPED_TRACE(std::string("key with ") + std::to_string(std::wcslen(c.key)) + " characters");
-    EXPECT_EQ(kwsel_a_fn(c.key, op_words, 10), c.expected);
+    EXPECT_EQ(kwsel_a_fn(c.key, op_words.data(), op_count), c.expected);
   }
 }
 
 TEST(KwselArray, CountBoundsTheEntriesAndEmptyEntriesMatchEverything) {
-  EXPECT_EQ(kwsel_a_fn(L"add", op_words, 0), kwsel_none);
-  EXPECT_EQ(kwsel_a_fn(L"mov", op_words, 3), kwsel_none);
-  EXPECT_EQ(kwsel_a_fn(L"mov", op_words, 4), 3);
+  EXPECT_EQ(kwsel_a_fn(L"add", op_words.data(), 0), kwsel_none);
+  EXPECT_EQ(kwsel_a_fn(L"mov", op_words.data(), 3), kwsel_none);
+  EXPECT_EQ(kwsel_a_fn(L"mov", op_words.data(), 4), 3);
   const wchar_t* const with_empty[] = {L"x", L"", L"y"};
   EXPECT_EQ(kwsel_a_fn(L"q", with_empty, 3), 1);
   EXPECT_EQ(kwsel_a_fn(L"", with_empty, 3), 1);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench/opt_args.h"
 #include "suite/named_workloads.h"
@@ -21,11 +23,49 @@ std::string narrow_for_message(const wchar_t* text) {
 }
 
 TEST(Baseline, ChainGivesEveryKeywordItsIndexAndNothingElse) {
-  for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(tcscmp_index(op_words[i]), i) << narrow_for_message(op_words[i]);
+  for (size_t i = 0; i < op_count; ++i) {
+    EXPECT_EQ(tcscmp_index(op_words[i]), static_cast<int>(i)) << narrow_for_message(op_words[i]);
   }
   for (const wchar_t* key : {L"", L"a", L"ad", L"su", L"addx", L"ADD", L"Sub"}) {
     EXPECT_EQ(tcscmp_index(key), kwsel_none) << narrow_for_message(key);
+  }
+}
+
+// The peers' own copies of the keyword set follow the one definition: the sorted table holds every
+// keyword with its index in strict wcscmp order, and gperf's keyword file lists each keyword with
+// its index, in index order.
+TEST(PeerKeywords, SortedTableIsTheKeywordsInWcscmpOrder) {
+  bool seen[op_count] = {};
+  for (size_t s = 0; s < sorted_op_words.size(); ++s) {
+    const sorted_op_word& entry = sorted_op_words[s];
+    ASSERT_GE(entry.index, 0);
+    ASSERT_LT(static_cast<size_t>(entry.index), op_count);
+    EXPECT_STREQ(entry.word, op_words[entry.index]);
+    EXPECT_FALSE(seen[entry.index]) << "index " << entry.index << " twice";
+    seen[entry.index] = true;
+    if (s > 0) {
+      EXPECT_LT(wcscmp(sorted_op_words[s - 1].word, entry.word), 0) << "entry " << s;
+    }
+  }
+  EXPECT_EQ(sorted_op_words.size(), op_count);
+}
+
+TEST(PeerKeywords, GperfFileListsEveryKeywordWithItsIndex) {
+  std::ifstream file(KWSEL_GPERF_KEYWORD_FILE);
+  ASSERT_TRUE(file.is_open()) << KWSEL_GPERF_KEYWORD_FILE;
+  std::vector<std::string> entries;
+  std::string line;
+  int separators = 0;
+  while (std::getline(file, line) && separators < 2) {
+    if (line == "%%") {
+      ++separators;
+    } else if (separators == 1) {
+      entries.push_back(line);
+    }
+  }
+  ASSERT_EQ(entries.size(), op_count);
+  for (size_t i = 0; i < op_count; ++i) {
+    EXPECT_EQ(entries[i], narrow_for_message(op_words[i]) + ", " + std::to_string(i));
   }
 }
 
