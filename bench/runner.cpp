@@ -1,6 +1,9 @@
 #include "bench/runner.h"
 
-#include <cwchar>  // fwprintf
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>  // strerror
+#include <cwchar>   // vfwprintf
 
 #include "bench/options.h"
 
@@ -19,6 +22,27 @@ double ticks_as_double(int64_t ticks) {
   return high * 4294967296.0 + low;
 }
 
+namespace {
+
+// Writes one piece of the report; false when it could not be written.
+bool report(FILE* out, const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int written = vfwprintf(out, format, args);
+  va_end(args);
+  return written >= 0;
+}
+
+// A report that cannot be written is lost, and the run must not pass for a success. `error` is the
+// errno of the failed write, taken at once: the calls after it may change errno.
+int report_lost(const bench_env& env, int error) {
+  fprintf(env.err, "%s: cannot write standard output: %s\n", env.program,
+          error != 0 ? strerror(error) : "write error");
+  return 1;
+}
+
+}  // namespace
+
 int run_bench(int argc, const wchar_t* const* argv, const bench_env& env) {
   return run_bench_table(argc, argv, env, bench_table, sizeof bench_table / sizeof bench_table[0]);
 }
@@ -33,7 +57,9 @@ int run_bench_table(int argc, const wchar_t* const* argv, const bench_env& env,
 
   int32_t loops = opts.loops.val[0];
   int32_t repeat = opts.repeat.val[0];
-  fwprintf(env.out, L"\r\n\r\n%i loops repeat %i times\r\n", loops, repeat);
+  if (!report(env.out, L"\r\n\r\n%i loops repeat %i times\r\n", loops, repeat)) {
+    return report_lost(env, errno);
+  }
 
   for (int32_t round = 0; round < repeat; ++round) {
     for (size_t r = 0; r < rows; ++r) {
@@ -47,13 +73,21 @@ int run_bench_table(int argc, const wchar_t* const* argv, const bench_env& env,
         row.workload(argc, argv);
       }
       int64_t end = env.counter_now();
-      fwprintf(env.out, row.format, (ticks_as_double(end) - ticks_as_double(start)) * ms_per_tick);
+      if (!report(env.out, row.format,
+                  (ticks_as_double(end) - ticks_as_double(start)) * ms_per_tick)) {
+        return report_lost(env, errno);
+      }
     }
-    fwprintf(env.out, L"\r\n");
+    if (!report(env.out, L"\r\n")) {
+      return report_lost(env, errno);
+    }
   }
 
-  fwprintf(env.out, L"<key> ");
-  fflush(env.out);
+  // The prompt must reach the user before the wait, and a write error still held in the buffer
+  // shows only now; some runtimes only mark the stream, hence the error indicator too.
+  if (!report(env.out, L"<key> ") || fflush(env.out) != 0 || ferror(env.out)) {
+    return report_lost(env, errno);
+  }
   env.read_key();
   return 0;
 }

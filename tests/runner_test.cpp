@@ -83,10 +83,31 @@ class RunnerTest : public testing::Test {
     args.insert(args.begin(), L"kwsel64");
     FILE* out = std::fopen(output_path.c_str(), "w");
     EXPECT_NE(out, nullptr);
-    bench_env env = {read_fake_frequency, read_fake_counter, read_fake_key, out};
+    bench_env env = {read_fake_frequency, read_fake_counter, read_fake_key, out, stderr, "kwsel64"};
     EXPECT_EQ(run_bench_table(static_cast<int>(args.size()), args.data(), env, table, 5), 0);
     std::fclose(out);
     return read_file(output_path);
+  }
+
+  // Runs the runner with a report that cannot be written (a stream open only for reading) and
+  // returns its status; `message` gets what it said on its error stream.
+  int run_unwritable(std::vector<const wchar_t*> args, std::string* message) {
+    args.insert(args.begin(), L"kwsel64");
+    FILE* existing = std::fopen(output_path.c_str(), "w");
+    EXPECT_NE(existing, nullptr);
+    std::fclose(existing);
+    std::string err_path = output_path + ".err";
+    FILE* out = std::fopen(output_path.c_str(), "r");
+    FILE* err = std::fopen(err_path.c_str(), "w");
+    EXPECT_NE(out, nullptr);
+    EXPECT_NE(err, nullptr);
+    bench_env env = {read_fake_frequency, read_fake_counter, read_fake_key, out, err, "kwsel64"};
+    int status = run_bench(static_cast<int>(args.size()), args.data(), env);
+    std::fclose(out);
+    std::fclose(err);
+    *message = read_file(err_path);
+    std::remove(err_path.c_str());
+    return status;
   }
 };
 
@@ -104,6 +125,27 @@ TEST_F(RunnerTest, OneRoundPrintsHeaderEveryRowInTableOrderAndThePrompt) {
             std::string("\r\n\r\n0 loops repeat 1 times\r\n") + all_rows_of_nothing + "<key> ");
   EXPECT_EQ(counter_reads, 10);
   EXPECT_EQ(key_reads, 1);
+}
+
+// A lost report is a failure: one line naming the program and the reason, no key wait, status 1,
+// whether the write fails at the first buffer flush within the rounds or only at the prompt.
+TEST_F(RunnerTest, UnwritableReportEndsWithStatusOneAndNoKeyWait) {
+  const std::vector<const wchar_t*> cases[] = {
+      {L"-repeat", L"0"},
+      {L"-loops", L"0", L"-repeat", L"1"},
+      {L"-loops", L"0", L"-repeat", L"5000"},
+  };
+  for (const std::vector<const wchar_t*>& args : cases) {
+    SCOPED_TRACE(std::to_string(args.size()) + " arguments");
+    key_reads = 0;
+    std::string message;
+    EXPECT_EQ(run_unwritable(args, &message), 1);
+    EXPECT_EQ(key_reads, 0);
+    const std::string start = "kwsel64: cannot write standard output: ";
+    EXPECT_EQ(message.compare(0, start.size(), start), 0) << message;
+    EXPECT_GT(message.size(), start.size() + 1) << "no reason given: " << message;
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << "not one line: " << message;
+  }
 }
 
 TEST_F(RunnerTest, PromptIsWrittenOutBeforeTheKeyIsAwaited) {

@@ -36,6 +36,12 @@ make_prefix() {
 make_prefix || exit 1
 [ "${1:-}" = "--init" ] && exit 0
 
+# A test of what the program does when its own output fails (a full device) needs that output
+# handed to the program as it is.
+if [ "${KWSEL_WINE_DIRECT_OUTPUT:-}" = 1 ]; then
+  exec wine "$@"
+fi
+
 # wine's helper processes (wineserver, services) inherit the program's output and may hold it
 # open after the program has ended, so whoever reads it through a pipe would wait for them. Write
 # to files instead, wait for the program itself, then pass the output on.

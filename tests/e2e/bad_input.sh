@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Hostile command lines: each must give the designed output and status 0, never a crash or a
-# hang. Figures are masked as in run_case.sh.
+# hang; a report that cannot be written ends with status 1 and says so. Figures are masked as in
+# run_case.sh.
 set -u
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -34,11 +35,24 @@ expect() {
   check "$name" "$expected" $?
 }
 
-# ended NAME STATUS: a run whose output cannot be read back ended with status 0.
-ended() {
-  if [ "$2" -eq 0 ]; then echo "ok   $1"; else
-    echo "FAIL $1: status $2" >&2
+# lost NAME STATUS [MESSAGE_FILE]: a run whose report could not be written ended with status 1
+# and, where its standard error was open, said so in one line naming the program and the reason.
+lost() {
+  local name=$1 status=$2 message=${3:-}
+  local program
+  program=$(basename "$prog")
+  if [ "$status" -ne 1 ]; then
+    echo "FAIL $name: status $status, expected 1" >&2
     failures=$((failures + 1))
+  elif [ -n "$message" ] && ! grep -qxE "$program: cannot write standard output: .+" "$message"; then
+    echo "FAIL $name: standard error holds:" >&2
+    cat "$message" >&2
+    failures=$((failures + 1))
+  elif [ -n "$message" ] && [ "$(wc -l <"$message")" -ne 1 ]; then
+    echo "FAIL $name: more than one line on standard error" >&2
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
   fi
 }
 
@@ -105,22 +119,39 @@ expect "unknown locale" "$(header 9 0)<key> " -loops 9 $'-\xc3\xa9' -repeat 0
 expect "numbers of any size" "$(header 2147483647 -2147483648)<key> " \
   -loops 99999999999999999999999999999999999999 -repeat " -99999999999999999999999999999"
 
-# Standard input closed, and standard output that cannot be written: the program still ends.
+# Standard input closed: the program still ends. Standard output that cannot be written: the
+# program says so and fails, without waiting for a key (the input after it stays unread).
 timeout 60 "$prog" -repeat 0 <&- >"$work/raw"
 check "stdin closed" "$(header 10000 0)<key> " $?
-timeout 60 "$prog" -repeat 1 -loops 10 </dev/null >/dev/full 2>/dev/null
-ended "stdout on /dev/full" $?
+printf 'xy' >"$work/keys"
+{
+  timeout 60 "$prog" -repeat 1 -loops 10 >/dev/full 2>"$work/err"
+  echo $? >"$work/status"
+  cat >"$work/unread"
+} <"$work/keys"
+lost "stdout on /dev/full" "$(cat "$work/status")" "$work/err"
+if [ "$(cat "$work/unread")" != xy ]; then
+  echo "FAIL stdout on /dev/full: a key was read; left unread: $(cat "$work/unread")" >&2
+  failures=$((failures + 1))
+fi
+grep -q "No space left on device" "$work/err" || {
+  echo "FAIL stdout on /dev/full: the reason is not the full device: $(cat "$work/err")" >&2
+  failures=$((failures + 1))
+}
 
 # No arguments at all, not even the program path (Linux since 5.18 hands over one empty string).
 timeout 60 perl -e 'exec {$ARGV[0]} () or exit 126' "$prog" </dev/null >"$work/raw" 2>"$work/err"
 check "empty argument vector" "$(header 10000 5)$rows5$rows5$rows5$rows5$rows5<key> " $?
 
 # Standard output closed, standard error too, or nothing to read and nowhere to write.
-timeout 60 "$prog" -repeat 1 -loops 10 </dev/null >&-
-ended "stdout closed" $?
+timeout 60 "$prog" -repeat 1 -loops 10 </dev/null >&- 2>"$work/err"
+lost "stdout closed" $? "$work/err"
 timeout 60 "$prog" -repeat 1 -loops 10 </dev/null >&- 2>&-
-ended "stdout and stderr closed" $?
-timeout 60 "$prog" -repeat 1 -loops 10 <&- >/dev/full
-ended "stdin closed, stdout on /dev/full" $?
+lost "stdout and stderr closed" $?
+timeout 60 "$prog" -repeat 1 -loops 10 <&- >/dev/full 2>"$work/err"
+lost "stdin closed, stdout on /dev/full" $? "$work/err"
+# A report far larger than any buffer fails while the rounds are still running.
+timeout 60 "$prog" -repeat 100000 -loops 0 </dev/null >/dev/full 2>"$work/err"
+lost "a long report on /dev/full" $? "$work/err"
 
 [ "$failures" -eq 0 ]
