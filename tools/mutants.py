@@ -1,0 +1,125 @@
+"""Plausible faults for tools/mutate.py: each one exact text replacement in one file.
+
+Keep this list in step with the code: a change that moves or rewrites a mutant's text makes the
+check report it as stale, and the entry is then written anew for the new code. A new measured
+form, platform service or peer brings its own entries.
+"""
+
+
+def mutant(name, file, old, new):
+    return {"name": name, "file": file, "old": old, "new": new}
+
+
+MUTANTS = [
+    # The workload keywords and the forms derived from them.
+    mutant("keyword-letter", "bench/workload_keywords.h",
+           'L"add|rem|del|mov|set', 'L"add|rem|del|mox|set'),
+    mutant("keyword-last-letter", "bench/workload_keywords.h", '|rot|sub"', '|rot|sob"'),
+    mutant("keyword-count-one-short", "bench/workload_keywords.h",
+           "  size_t count = 1;", "  size_t count = 0;"),
+    mutant("array-count-one-short", "bench/match_steps.h",
+           "op_words.data(), op_count)", "op_words.data(), op_count - 1)"),
+    mutant("chain-branch-missing", "bench/match_steps.h",
+           "std::make_index_sequence<op_count>()", "std::make_index_sequence<op_count - 1>()"),
+    mutant("chain-prefix-compare", "bench/match_steps.h",
+           "wcscmp(key, op_words[K]) == 0", "wcsncmp(key, op_words[K], 3) == 0"),
+    mutant("fn-step-separator", "bench/match_steps.h",
+           "kwsel_fn(key, op_list, kwsel_sep, chr_eq)", "kwsel_fn(key, op_list, L',', chr_eq)"),
+    mutant("n-fn-step-length", "bench/match_steps.h",
+           "kwsel_n_fn(key, wcslen(key), op_list", "kwsel_n_fn(key, wcslen(key) + 1, op_list"),
+    mutant("scan-kwsel-through-fn", "bench/workloads.cpp",
+           "  index_scan<kwsel_step>(argc, argv);", "  index_scan<kwsel_fn_step>(argc, argv);"),
+    mutant("scan-n-fn-as-array", "bench/workloads.cpp",
+           "  index_scan<kwsel_n_fn_step>(argc, argv);",
+           "  index_scan<kwsel_a_fn_step>(argc, argv);"),
+
+    # The dispatch scan.
+    mutant("scan-skips-program-path", "bench/dispatch.h",
+           "  for (int i = 0; i < argc; ++i) {\n    if (argv[i][0] != L'-') {",
+           "  for (int i = 1; i < argc; ++i) {\n    if (argv[i][0] != L'-') {"),
+    mutant("dispatch-signed-compare", "bench/dispatch.h",
+           "if (static_cast<unsigned>(match) < op_count) {",
+           "if (match < static_cast<int>(op_count)) {"),
+    mutant("dispatch-ignores-consumed", "bench/dispatch.h",
+           "    i = on_key(i, argv[i] + 1);", "    on_key(i, argv[i] + 1);"),
+
+    # Reading option values.
+    mutant("values-base-0", "bench/opt_args.cpp",
+           "wcstol(text, nullptr, 10)", "wcstol(text, nullptr, 0)"),
+    mutant("values-base-8", "bench/opt_args.cpp",
+           "wcstol(text, nullptr, 10)", "wcstol(text, nullptr, 8)"),
+    mutant("values-saturate-wrong-end", "bench/opt_args.cpp",
+           "  if (value > INT32_MAX) {\n    return INT32_MAX;",
+           "  if (value > INT32_MAX) {\n    return INT32_MIN;"),
+    mutant("values-five-stored", "bench/opt_args.cpp",
+           "static_cast<uint32_t>(out->cnt) < static_cast<uint32_t>(opt_args_capacity)",
+           "static_cast<uint32_t>(out->cnt) <= static_cast<uint32_t>(opt_args_capacity)"),
+    mutant("values-unstored-not-consumed", "bench/opt_args.cpp",
+           "      ++out->cnt;\n    }\n    index = j;", "      ++out->cnt;\n      index = j;\n    }"),
+    mutant("values-end-at-plus", "bench/opt_args.cpp",
+           "argv[j][0] != L'-'; ++j", "argv[j][0] != L'-' && argv[j][0] != L'+'; ++j"),
+
+    # The benchmark's own options.
+    mutant("options-repeat-into-loops", "bench/options.cpp",
+           "      case 1:\n        return fetch_opt_args(argc, argv, i, &opts->repeat);",
+           "      case 1:\n        return fetch_opt_args(argc, argv, i, &opts->loops);"),
+    mutant("options-order", "bench/options.cpp",
+           'L"loops|repeat|loop1', 'L"repeat|loops|loop1'),
+    mutant("options-loop2-selects-kwsel", "bench/options.cpp",
+           "opts->sel |= sel_any | sel_tcscmp;", "opts->sel |= sel_any | sel_kwsel;"),
+
+    # The runner.
+    mutant("row-tcscmp-wired-to-n-fn", "bench/runner.cpp",
+           'L"   _tcscmp = %lf ms\\r\\n", scan_tcscmp}', 'L"   _tcscmp = %lf ms\\r\\n", scan_kwsel_n_fn}'),
+    mutant("row-kwsel-fn-wired-to-kwsel", "bench/runner.cpp",
+           'L"  kwsel_fn = %lf ms\\r\\n", scan_kwsel_fn}', 'L"  kwsel_fn = %lf ms\\r\\n", scan_kwsel}'),
+    mutant("runner-one-call-more", "bench/runner.cpp",
+           "for (int32_t n = 0; n < loops; ++n)", "for (int32_t n = 0; n <= loops; ++n)"),
+    mutant("ticks-high-half-factor", "bench/runner.cpp",
+           "high * 4294967296.0 + low", "high * 4294967295.0 + low"),
+    mutant("lost-report-passes", "bench/runner.cpp",
+           "          error != 0 ? strerror(error) : \"write error\");\n  return 1;",
+           "          error != 0 ? strerror(error) : \"write error\");\n  return 0;"),
+    mutant("lost-report-unflushed", "bench/runner.cpp",
+           "|| fflush(env.out) != 0 ||", "||"),
+
+    # The facility's out-of-line forms and predicates.
+    mutant("array-compares-one-more", "kwsel/kwsel.cpp",
+           "wcsncmp(key, words[i], n) == 0", "wcsncmp(key, words[i], n + 1) == 0"),
+    mutant("chr-eq-ordered", "kwsel/kwsel.cpp",
+           "int chr_eq(wchar_t a, wchar_t b) {\n  return a == b;",
+           "int chr_eq(wchar_t a, wchar_t b) {\n  return a <= b;"),
+    mutant("str-eq-n-one-short", "kwsel/kwsel.cpp",
+           "wcsncmp(a, b, n) == 0 ? 1 : 0", "wcsncmp(a, b, n - 1) == 0 ? 1 : 0"),
+
+    # The POSIX platform.
+    mutant("decode-base", "platform/posix.cpp",
+           "constexpr wchar_t undecodable_base = 0xDC00;",
+           "constexpr wchar_t undecodable_base = 0xDC80;"),
+    mutant("signal-quit-not-restoring", "platform/posix.cpp",
+           "{SIGINT, SIGTERM, SIGHUP, SIGQUIT}", "{SIGINT, SIGTERM, SIGHUP}"),
+    mutant("signal-hup-not-restoring", "platform/posix.cpp",
+           "{SIGINT, SIGTERM, SIGHUP, SIGQUIT}", "{SIGINT, SIGTERM, SIGQUIT}"),
+    mutant("ignored-signal-taken-over", "platform/posix.cpp",
+           "if (previous_actions[i].sa_handler != SIG_IGN) {", "if (true) {"),
+    mutant("key-read-takes-more", "platform/posix.cpp",
+           "first_character(bytes, read_retrying(bytes, 1))",
+           "first_character(bytes, read_retrying(bytes, sizeof bytes))"),
+    mutant("key-wait-echoes", "platform/posix.cpp",
+           "~static_cast<tcflag_t>(ICANON | ECHO)", "~static_cast<tcflag_t>(ICANON)"),
+
+    # The suite's peers, each tested against the comparison chain.
+    mutant("switch-arm-letter", "suite/peers.h",
+           "return key[1] == L'd' && key[2] == L'd' ? 0", "return key[1] == L'd' && key[2] == L'e' ? 0"),
+    mutant("switch-case-letter", "suite/peers.h", "        case L'g':", "        case L'h':"),
+    mutant("switch-length-bound", "suite/peers.h",
+           "while (len < 4 && key[len] != L'\\0')", "while (len < 3 && key[len] != L'\\0')"),
+    mutant("gperf-narrowing-truncates", "suite/peers.h",
+           "static_cast<uint32_t>(key[len]) > 0x7F", "static_cast<uint32_t>(key[len]) > 0xFFFF"),
+    mutant("binary-search-upper-bound", "suite/peers.h",
+           "return wcscmp(e.word, k) < 0;", "return wcscmp(e.word, k) <= 0;"),
+    mutant("sorted-table-unsorted", "suite/peers.h",
+           "std::wstring_view(entry.word) < std::wstring_view(sorted[j - 1].word)",
+           "std::wstring_view(entry.word) > std::wstring_view(sorted[j - 1].word)"),
+    mutant("gperf-keyword-letter", "suite/op_keywords.gperf", "\nmov, 3\n", "\nmox, 3\n"),
+]

@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""The project's mutation check: do the tests catch plausible faults in what is measured?
+
+Each mutant in tools/mutants.py is one exact text replacement in one file. For each, the check
+applies it to a scratch copy of the tree, rebuilds the 64-bit Linux program, its tests and the
+comparison suite, runs the unit and end-to-end tests (not memcheck, nor the instruction-count gate,
+which would catch most changes to measured code by their cost alone), and prints one line:
+
+  killed    NAME  (by the first failing test)
+  survived  NAME  every test passed: a fault the tests do not see
+  stale     NAME  the text to replace is no longer in the file (or is there more than once):
+                  the list has fallen behind the code and must be brought up to date
+  unbuilt   NAME  the mutant does not compile: not a plausible fault, the list must change
+
+It ends with status 0 only when every mutant was killed. The scratch copies live under
+build/mutate/; the working tree is never changed.
+
+usage: tools/mutate.py [--workers N] [--only SUBSTRING] [--list]
+"""
+import argparse
+import concurrent.futures
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import mutants as mutant_list  # noqa: E402
+
+# Tests the mutants run against: everything of the linux-x64 build but memcheck and the gate.
+EXCLUDED_LABELS = "memcheck|instruction_gate"
+
+
+def source_files():
+    out = subprocess.run(["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
+                         cwd=ROOT, capture_output=True, check=True).stdout
+    return [f for f in out.decode().split("\0") if f and os.path.isfile(os.path.join(ROOT, f))]
+
+
+def run(cmd, cwd=None, timeout=900):
+    return subprocess.run(cmd, cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                          timeout=timeout)
+
+
+class Worker:
+    """A scratch copy of the tree with a build of its own."""
+
+    def __init__(self, number):
+        self.base = os.path.join(ROOT, "build", "mutate", "w%d" % number)
+        self.src = os.path.join(self.base, "src")
+        self.build = os.path.join(self.base, "build")
+
+    def prepare(self):
+        if os.path.isdir(self.src):
+            shutil.rmtree(self.src)
+        for f in source_files():
+            target = os.path.join(self.src, f)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copy2(os.path.join(ROOT, f), target)
+        r = run(["cmake", "-S", self.src, "-B", self.build, "-G", "Ninja",
+                 "-DCMAKE_BUILD_TYPE=Release", "-DKWSEL_SUITE=ON"])
+        if r.returncode != 0:
+            sys.exit("mutate: cannot configure the scratch build:\n" + r.stdout + r.stderr)
+        r = run(["cmake", "--build", self.build])
+        if r.returncode != 0:
+            sys.exit("mutate: the unchanged tree does not build:\n" + r.stdout[-4000:])
+
+    def tests(self):
+        """None when every test passes, else the name of a failing test."""
+        r = run(["ctest", "--test-dir", self.build, "-j", "8", "--stop-on-failure",
+                 "--timeout", "120", "-LE", EXCLUDED_LABELS])
+        if r.returncode == 0:
+            return None
+        failed = re.findall(r"^\s*\d+ - (\S+) \(", r.stdout, re.M)
+        return failed[0] if failed else "ctest status %d" % r.returncode
+
+    def try_mutant(self, m):
+        path = os.path.join(self.src, m["file"])
+        with open(path, encoding="utf-8") as f:
+            original = f.read()
+        if original.count(m["old"]) != 1:
+            return "stale", "the text occurs %d times" % original.count(m["old"])
+        try:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(original.replace(m["old"], m["new"]))
+            r = run(["cmake", "--build", self.build])
+            if r.returncode != 0:
+                return "unbuilt", ""
+            failed = self.tests()
+            return ("killed", "by " + failed) if failed else ("survived", "")
+        finally:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(original)
+            # Keep the file's time new, so the next build sees the change back.
+            os.utime(path, None)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--workers", type=int,
+                    default=max(1, min(4, len(os.sched_getaffinity(0)) // 4)))
+    ap.add_argument("--only", default="", help="only the mutants whose name contains this")
+    ap.add_argument("--list", action="store_true", help="list the mutants and stop")
+    args = ap.parse_args()
+
+    chosen = [m for m in mutant_list.MUTANTS if args.only in m["name"]]
+    if args.list:
+        for m in chosen:
+            print("%-40s %s" % (m["name"], m["file"]))
+        return 0
+    if not chosen:
+        sys.exit("mutate: no mutant matches")
+
+    started = time.time()
+    workers = [Worker(n) for n in range(min(args.workers, len(chosen)))]
+    with concurrent.futures.ThreadPoolExecutor(len(workers)) as pool:
+        list(pool.map(Worker.prepare, workers))
+    broken = workers[0].tests()
+    if broken:
+        sys.exit("mutate: the unchanged tree fails its tests (%s)" % broken)
+    print("%d mutants, %d workers, scratch builds ready in %.0f s" %
+          (len(chosen), len(workers), time.time() - started))
+
+    queue = list(chosen)
+    results = {}
+
+    def drain(worker):
+        while True:
+            try:
+                m = queue.pop(0)
+            except IndexError:
+                return
+            verdict, detail = worker.try_mutant(m)
+            results[m["name"]] = (verdict, detail)
+            print("%-9s %-40s %s" % (verdict, m["name"], detail), flush=True)
+
+    with concurrent.futures.ThreadPoolExecutor(len(workers)) as pool:
+        list(pool.map(drain, workers))
+
+    counts = {}
+    for verdict, _ in results.values():
+        counts[verdict] = counts.get(verdict, 0) + 1
+    print("%s in %.0f s" % (", ".join("%d %s" % (n, v) for v, n in sorted(counts.items())),
+                            time.time() - started))
+    return 0 if counts.get("killed", 0) == len(chosen) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
