@@ -1,5 +1,10 @@
 """Plausible faults for tools/mutate.py: each one exact text replacement in one file.
 
+An equivalent mutant, one no test can kill because behaviour does not change, stays out of the
+list; for instance the scan ignoring the index its matching step returns only revisits the values
+it consumed, none of which begins with "-", so it costs time and changes nothing else (the
+instruction-count gate sees that one).
+
 Keep this list in step with the code: a change that moves or rewrites a mutant's text makes the
 check report it as stale, and the entry is then written anew for the new code. A new measured
 form, platform service or peer brings its own entries.
@@ -40,8 +45,6 @@ MUTANTS = [
     mutant("dispatch-signed-compare", "bench/dispatch.h",
            "if (static_cast<unsigned>(match) < op_count) {",
            "if (match < static_cast<int>(op_count)) {"),
-    mutant("dispatch-ignores-consumed", "bench/dispatch.h",
-           "    i = on_key(i, argv[i] + 1);", "    on_key(i, argv[i] + 1);"),
 
     # Reading option values.
     mutant("values-base-0", "bench/opt_args.cpp",

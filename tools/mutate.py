@@ -4,7 +4,8 @@
 Each mutant in tools/mutants.py is one exact text replacement in one file. For each, the check
 applies it to a scratch copy of the tree, rebuilds the 64-bit Linux program, its tests and the
 comparison suite, runs the unit and end-to-end tests (not memcheck, nor the instruction-count gate,
-which would catch most changes to measured code by their cost alone), and prints one line:
+which would catch most changes to measured code by their cost alone, nor the formatting check), and
+prints one line:
 
   killed    NAME  (by the first failing test)
   survived  NAME  every test passed: a fault the tests do not see
@@ -30,8 +31,10 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import mutants as mutant_list  # noqa: E402
 
-# Tests the mutants run against: everything of the linux-x64 build but memcheck and the gate.
+# Tests the mutants run against: everything of the linux-x64 build but memcheck, the
+# instruction-count gate and the formatting check (the scratch copy is no git checkout).
 EXCLUDED_LABELS = "memcheck|instruction_gate"
+EXCLUDED_TESTS = "^format$"
 
 
 def source_files():
@@ -71,7 +74,7 @@ class Worker:
     def tests(self):
         """None when every test passes, else the name of a failing test."""
         r = run(["ctest", "--test-dir", self.build, "-j", "8", "--stop-on-failure",
-                 "--timeout", "120", "-LE", EXCLUDED_LABELS])
+                 "--timeout", "120", "-LE", EXCLUDED_LABELS, "-E", EXCLUDED_TESTS])
         if r.returncode == 0:
             return None
         failed = re.findall(r"^\s*\d+ - (\S+) \(", r.stdout, re.M)
