@@ -28,8 +28,10 @@ KWSEL_ALWAYS_INLINE inline int kwsel_walk(const wchar_t* key, const wchar_t* lis
   int k = 0;
   wchar_t c = *p;
   while (c != L'\0') {
+    // The separator is tested before the end of the list here too: at a token's start c is
+    // known not to be NUL, and in this order the compiler enters the loop without a jump.
     const wchar_t* j = key;
-    while (c != L'\0' && c != sep && eq(*j, c)) {
+    while (c != sep && c != L'\0' && eq(*j, c)) {
       ++p;
       ++j;
       c = *p;
