@@ -4,8 +4,9 @@
 # gcc -O2), on the same argument vector, and prints both and their ratio. A workload call's
 # figure is the inclusive cost of its scan_* function divided by the number of its calls.
 #
-# usage: compare.sh [--check] [PROGRAM [LOOPS]]
-#   PROGRAM defaults to build/linux-x64/kwsel64, LOOPS (calls per workload) to 1000.
+# usage: compare.sh [--check] [PROGRAM [LOOPS [WORK_DIR]]]
+#   PROGRAM defaults to build/linux-x64/kwsel64, LOOPS (calls per workload) to 1000, WORK_DIR
+#   (the straight program and the callgrind files) to build/straight; CC names the C compiler.
 #   --check: fail when any form of PROGRAM costs more than the straight one.
 set -euo pipefail
 check=0
@@ -19,9 +20,9 @@ program=${1:-$root/build/linux-x64/kwsel64}
 loops=${2:-1000}
 workline=(-add 1 2 -sub 7 -mov 3 -get -rot 9 9 -xyz -set 4)
 
-work=$root/build/straight
+work=${3:-$root/build/straight}
 mkdir -p "$work"
-gcc -std=c11 -O2 -Wall -Wextra -o "$work/straight" "$here/straight.c"
+"${CC:-gcc}" -std=c11 -O2 -Wall -Wextra -o "$work/straight" "$here/straight.c"
 
 # glibc picks its string functions by processor unless told not to: these tunables pin the SSE2
 # baseline, so the counts do not depend on the machine.
