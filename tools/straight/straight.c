@@ -7,7 +7,11 @@
  * loop, the out-of-line forms and their predicates real calls, the predicates called through their
  * pointers, and a barrier that keeps the values read. Where it differs from kwsel64:
  *  - it is built with gcc -O2 as one C file; kwsel64 is C++ at the release build's -O3 with
- *    link-time optimization; the compiler decides what else to inline in both;
+ *    link-time optimization; the compiler decides what else to inline in both. Here gcc keeps
+ *    fetch_opt_args a call, where kwsel64's link-time optimization expands it in each scan: on
+ *    the usual work line that is 124 instructions per workload call in kwsel64's favour (the
+ *    kwsel_a_fn bodies are alike, the scans differ by that much); built without link-time
+ *    optimization, kwsel64's kwsel_n_fn and kwsel_a_fn workloads count exactly as these;
  *  - the skip loop of the walk tests the separator before the end of the list, so with a NUL
  *    separator it would stop on the terminator and step past it; no workload passes NUL, and
  *    kwsel64 pays for handling it, so the difference counts against kwsel64;
