@@ -86,6 +86,26 @@ MUTANTS = [
     mutant("lost-report-unflushed", "bench/runner.cpp",
            "|| fflush(env.out) != 0 ||", "||"),
 
+    # The list walker, inline and out of line.
+    mutant("walk-nul-separator-unguarded", "kwsel/kwsel.h",
+           "    if (sep == L'\\0') {\n      return kwsel_none;\n    }\n", ""),
+    mutant("walk-index-not-advanced", "kwsel/kwsel.h",
+           "    ++p;\n    ++k;\n    c = *p;", "    ++p;\n    c = *p;"),
+    mutant("walk-whole-tokens-only", "kwsel/kwsel.h",
+           "    if (*j == L'\\0') {\n      return k;",
+           "    if (*j == L'\\0' && (c == sep || c == L'\\0')) {\n      return k;"),
+    mutant("walk-skip-stops-early", "kwsel/kwsel.h",
+           "    while (*p != sep) {\n      if (*p == L'\\0') {",
+           "    while (*p != sep && *p != L's') {\n      if (*p == L'\\0') {"),
+    mutant("fn-nul-separator-misses", "kwsel/kwsel.cpp",
+           "return kwsel_walk(key, list, L'\\0', eq);", "return kwsel_none;"),
+    mutant("n-fn-compares-token-end", "kwsel/kwsel.cpp",
+           "eq_n(key, list + b, key_len)", "eq_n(key, list + p, key_len)"),
+    mutant("n-fn-longer-tokens-too", "kwsel/kwsel.cpp",
+           "if (p - b == key_len &&", "if (p - b >= key_len &&"),
+    mutant("n-fn-trailing-separator-token", "kwsel/kwsel.cpp",
+           "    ++k;\n    if (list[p] == L'\\0') {\n      return kwsel_none;\n    }\n", "    ++k;\n"),
+
     # The facility's out-of-line forms and predicates.
     mutant("array-compares-one-more", "kwsel/kwsel.cpp",
            "wcsncmp(key, words[i], n) == 0", "wcsncmp(key, words[i], n + 1) == 0"),
