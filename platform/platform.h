@@ -16,7 +16,9 @@ wide_command_line platform_wide_command_line(int argc, char** argv);
 // Ticks per second of platform_counter_now, fixed for the life of the process.
 int64_t platform_counter_frequency();
 
-// A monotonic tick count.
+// A monotonic tick count since a base taken when the program started, not since the machine's
+// boot: readings stay small enough for a double to hold them to the tick, however long the
+// machine has been up (2^53 nanoseconds is about 104 days).
 int64_t platform_counter_now();
 
 // Waits for one key press and returns its character, without echoing it. Returns at once, with
