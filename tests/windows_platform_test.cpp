@@ -162,10 +162,11 @@ TEST(WindowsCounter, KeepsEveryTickOnAMachineUpFor200Days) {
 struct key_case {
   const char* input;
   int expected;
+  const char* rest;  // what the next reader of the file finds
 };
 
-TEST(WindowsKeyRead, FromAFileOneCharacterOrEndOfFile) {
-  const key_case cases[] = {{"q", 'q'}, {"xyz", 'x'}, {"", -1}};
+TEST(WindowsKeyRead, FromAFileOneByteOrEndOfFile) {
+  const key_case cases[] = {{"q", 'q', ""}, {"xyz\r\n", 'x', "yz\r\n"}, {"", -1, ""}};
   std::wstring path = (std::filesystem::temp_directory_path() / L"kwsel-key.txt").wstring();
   HANDLE saved = GetStdHandle(STD_INPUT_HANDLE);
   for (const key_case& c : cases) {
@@ -180,6 +181,10 @@ TEST(WindowsKeyRead, FromAFileOneCharacterOrEndOfFile) {
     SetStdHandle(STD_INPUT_HANDLE, in);
     EXPECT_EQ(platform_read_key(), c.expected);
     SetStdHandle(STD_INPUT_HANDLE, saved);
+    char rest[16];
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(in, rest, sizeof rest, &got, nullptr));
+    EXPECT_EQ(std::string(rest, got), c.rest);
     CloseHandle(in);
   }
   _wremove(path.c_str());
