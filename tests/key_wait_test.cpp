@@ -344,24 +344,29 @@ TEST_P(KeyWaitJobControl, StoppedGivesTheTerminalBackContinuedWaitsRawForOneKey)
   ASSERT_TRUE(start_on_terminal(&s));
   ASSERT_TRUE(wait_for_key_wait(&s)) << "output so far: " << s.output;
 
-  if (GetParam() == stop_by::typed_suspend_character) {
-    ASSERT_EQ(write(s.master, &s.before.c_cc[VSUSP], 1), 1);
-  } else {
-    kill(s.program, SIGTSTP);
-  }
-  int status = next_status(&s);
-  ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
-  EXPECT_EQ(WSTOPSIG(status), SIGTSTP);
-  expect_terminal_restored(s);
+  // Twice: the first stop must leave the wait ready for the next.
+  for (int stop = 1; stop <= 2; ++stop) {
+    SCOPED_TRACE("stop " + std::to_string(stop));
+    if (GetParam() == stop_by::typed_suspend_character) {
+      ASSERT_EQ(write(s.master, &s.before.c_cc[VSUSP], 1), 1);
+    } else {
+      kill(s.program, SIGTSTP);
+    }
+    int status = next_status(&s);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+    EXPECT_EQ(WSTOPSIG(status), SIGTSTP);
+    expect_terminal_restored(s);
 
-  // A shell puts its own settings in while the job is stopped; the program's are still the ones
-  // it found at the start, for raw mode and for the end.
-  ASSERT_EQ(run_stty(s.slave, {"icanon", "echo", "icrnl", "iexten", "min", "1", "time", "0"}), "");
-  kill(s.program, SIGCONT);
-  status = next_status(&s);
-  EXPECT_TRUE(WIFCONTINUED(status)) << "status " << status;
-  ASSERT_TRUE(wait_for_key_wait(&s)) << "not raw again after continuing";
-  expect_terminal_raw(s);
+    // A shell puts its own settings in while the job is stopped; the program's are still the
+    // ones it found at the start, for raw mode and for the end.
+    ASSERT_EQ(run_stty(s.slave, {"icanon", "echo", "icrnl", "iexten", "min", "1", "time", "0"}),
+              "");
+    kill(s.program, SIGCONT);
+    status = next_status(&s);
+    EXPECT_TRUE(WIFCONTINUED(status)) << "status " << status;
+    ASSERT_TRUE(wait_for_key_wait(&s)) << "not raw again after continuing";
+    expect_terminal_raw(s);
+  }
   EXPECT_FALSE(report_waiting(s)) << "changed its state without a key";
   expect_key_ends_the_program(&s);
   close_session(&s);
