@@ -22,5 +22,8 @@ int64_t platform_counter_frequency();
 int64_t platform_counter_now();
 
 // Waits for one key press and returns its character, without echoing it. Returns at once, with
-// -1, when there is no key to wait for (input at end of file or closed).
+// -1, when there is no key to wait for (input at end of file or closed). Input that is no
+// terminal gives up one byte and keeps the rest for its next reader. A signal that ends the
+// program, or stops it (Ctrl-Z), leaves the terminal as the wait found it; continued, the program
+// waits for its key as before. A signal the caller ignores stays ignored.
 int platform_read_key();

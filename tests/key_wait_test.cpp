@@ -19,7 +19,6 @@
 #include <initializer_list>
 #include <ostream>  // PrintTo
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -125,8 +124,9 @@ std::string run_stty(int terminal, std::initializer_list<const char*> args) {
 
 bool read_report(terminal_session* s, void* report, size_t size) {
   pollfd p{s->reports, POLLIN, 0};
-  return poll(&p, 1, std::chrono::duration_cast<std::chrono::milliseconds>(deadline).count()) > 0 &&
-         read(s->reports, report, size) == static_cast<ssize_t>(size);
+  int wait =
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline).count());
+  return poll(&p, 1, wait) > 0 && read(s->reports, report, size) == static_cast<ssize_t>(size);
 }
 
 // Starts the program on a fresh pseudo-terminal, as its controlling terminal and its standard
