@@ -92,8 +92,12 @@ class Worker:
                  "--timeout", "120", "-LE", EXCLUDED_LABELS, "-E", EXCLUDED_TESTS])
         if r.returncode == 0:
             return None
-        failed = re.findall(r"^\s*\d+ - (\S+) \(", r.stdout, re.M)
-        return failed[0] if failed else "ctest status %d" % r.returncode
+        # "  30 - Signals/KeyWaitSignal.Restores.../SIGHUP  # GetParam() = 1 (Failed)"
+        failed = re.findall(r"^\s*\d+ - (.+?) \((?:Failed|Timeout|Not Run|SEGFAULT|[^)]*)\)\s*$",
+                            r.stdout, re.M)
+        if not failed:
+            return "ctest status %d" % r.returncode
+        return failed[0].split("  #")[0].strip()
 
     def try_mutant(self, m):
         path = os.path.join(self.src, m["file"])
