@@ -7,8 +7,10 @@
 
 #include "kwsel/kwsel.h"
 
-// The ten keywords in index order.
-inline constexpr wchar_t op_list[] = L"add|rem|del|mov|set|get|mul|div|rot|sub";
+// The ten keywords in index order. These constants have internal linkage, a copy per translation
+// unit: the mingw-w64 i686 linker takes an inline variable from a link-time optimized object and
+// the same variable from a plain one for two definitions.
+constexpr wchar_t op_list[] = L"add|rem|del|mov|set|get|mul|div|rot|sub";
 
 // Tokens in a list: one more than its separators, none in an empty list.
 constexpr size_t list_token_count(const wchar_t* list) {
@@ -22,7 +24,7 @@ constexpr size_t list_token_count(const wchar_t* list) {
   return count;
 }
 
-inline constexpr size_t op_count = list_token_count(op_list);
+constexpr size_t op_count = list_token_count(op_list);
 
 // The list with every separator turned into a terminator: each keyword a string of its own.
 template <size_t N>
@@ -34,7 +36,7 @@ constexpr std::array<wchar_t, N> list_as_strings(const wchar_t (&list)[N]) {
   return text;
 }
 
-inline constexpr std::array<wchar_t, std::size(op_list)> op_word_text = list_as_strings(op_list);
+constexpr std::array<wchar_t, std::size(op_list)> op_word_text = list_as_strings(op_list);
 
 // The start of each string in `text`, in order.
 template <size_t Count, size_t N>
@@ -52,5 +54,4 @@ constexpr std::array<const wchar_t*, Count> string_starts(const std::array<wchar
 }
 
 // The keywords as an array of separate strings, as kwsel_a_fn takes them.
-inline constexpr std::array<const wchar_t*, op_count> op_words =
-    string_starts<op_count>(op_word_text);
+constexpr std::array<const wchar_t*, op_count> op_words = string_starts<op_count>(op_word_text);

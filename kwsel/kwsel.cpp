@@ -4,7 +4,11 @@
 #include <cwchar>  // wcslen, wcsncmp
 
 int kwsel_fn(const wchar_t* key, const wchar_t* list, wchar_t sep, kwsel_chr_pred eq) {
-  // eq stays a pointer here, so every comparison is a call through it.
+  // eq stays a pointer here, so every comparison is a call through it. The separator is tested
+  // once here, so the walk that takes it as a variable knows it is not NUL.
+  if (sep == L'\0') {
+    return kwsel_walk(key, list, L'\0', eq);
+  }
   return kwsel_walk(key, list, sep, eq);
 }
 
@@ -14,23 +18,25 @@ int kwsel_n_fn(const wchar_t* key, size_t key_len, const wchar_t* list, wchar_t 
   if (*list == L'\0') {
     return kwsel_none;
   }
-  const wchar_t* b = list;
-  const wchar_t* p = list;
+  // Positions are indexes into the list, so a token's length is a subtraction; from pointers it
+  // would also take a shift on every token.
+  size_t b = 0;
+  size_t p = 0;
   int k = 0;
   for (;;) {
-    while (*p != L'\0' && *p != sep) {
+    while (list[p] != L'\0' && list[p] != sep) {
       ++p;
     }
-    if (static_cast<size_t>(p - b) == key_len && eq_n(key, b, key_len)) {
+    if (p - b == key_len && eq_n(key, list + b, key_len)) {
       return k;
     }
-    if (*p == L'\0') {
+    if (list[p] == L'\0') {
       return kwsel_none;
     }
     ++p;
     b = p;
     ++k;
-    if (*p == L'\0') {
+    if (list[p] == L'\0') {
       return kwsel_none;
     }
   }

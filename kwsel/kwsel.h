@@ -28,8 +28,10 @@ KWSEL_ALWAYS_INLINE inline int kwsel_walk(const wchar_t* key, const wchar_t* lis
   int k = 0;
   wchar_t c = *p;
   while (c != L'\0') {
+    // The separator is tested before the end of the list here too: at a token's start c is
+    // known not to be NUL, and in this order the compiler enters the loop without a jump.
     const wchar_t* j = key;
-    while (c != L'\0' && c != sep && eq(*j, c)) {
+    while (c != sep && c != L'\0' && eq(*j, c)) {
       ++p;
       ++j;
       c = *p;
@@ -37,15 +39,18 @@ KWSEL_ALWAYS_INLINE inline int kwsel_walk(const wchar_t* key, const wchar_t* lis
     if (*j == L'\0') {
       return k;
     }
-    // Skip the rest of the token, testing for the end of the list first: with a NUL separator
-    // the terminator must end the walk, not be stepped over as a separator.
-    for (;; ++p) {
+    // With a NUL separator the list is one token, and the loop below would take its terminator
+    // for a separator and step past it. Known for kwsel, tested once by kwsel_fn, so the loop can
+    // test the separator first, which costs one instruction less per character.
+    if (sep == L'\0') {
+      return kwsel_none;
+    }
+    // Skip the rest of the token.
+    while (*p != sep) {
       if (*p == L'\0') {
         return kwsel_none;
       }
-      if (*p == sep) {
-        break;
-      }
+      ++p;
     }
     ++p;
     ++k;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cwchar>  // mbrtowc
 
+#include "platform/counter_clock.h"
 #include "platform/platform.h"
 
 namespace {
@@ -75,24 +76,48 @@ wide_command_line platform_wide_command_line(int argc, char** argv) {
   return wide_command_line{argc, wargv};
 }
 
-int64_t platform_counter_frequency() {
-  return 1000000000;
-}
+namespace {
 
-int64_t platform_counter_now() {
+int64_t monotonic_nanoseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+counter_clock clock_in_use = monotonic_nanoseconds;
+// Taken while the program starts, before main.
+int64_t counter_base = monotonic_nanoseconds();
+
+}  // namespace
+
+counter_clock platform_counter_use_clock(counter_clock clock) {
+  counter_clock previous = clock_in_use;
+  clock_in_use = clock;
+  counter_base = clock();
+  return previous;
+}
+
+int64_t platform_counter_frequency() {
+  return 1000000000;
+}
+
+int64_t platform_counter_now() {
+  return clock_in_use() - counter_base;
+}
+
 namespace {
 
-// The terminal's settings while a key is awaited in raw mode, for the signal handler.
+// The terminal's settings as the key wait found them, restored whenever the wait ends or stops,
+// and the raw mode it waits in; both set before a handler can run. Continuing after a stop puts
+// back this raw mode and the end restores these settings, whatever a shell did meanwhile.
 termios saved_terminal;
+termios raw_terminal;
 volatile sig_atomic_t terminal_is_raw = 0;
 
-constexpr int restoring_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction previous_actions[sizeof restoring_signals / sizeof restoring_signals[0]];
+// The signals that end the program (restored, then ended by the signal) and the stop (Ctrl-Z).
+constexpr int handled_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
+constexpr size_t handled_count = sizeof handled_signals / sizeof handled_signals[0];
+struct sigaction previous_actions[handled_count];
 
 void restore_terminal_and_reraise(int sig) {
   if (terminal_is_raw) {
@@ -102,6 +127,33 @@ void restore_terminal_and_reraise(int sig) {
   // End as the signal would have ended the program, settings restored.
   signal(sig, SIG_DFL);
   raise(sig);
+}
+
+// Stopped with the user's settings, so the shell and the user see their terminal; continued
+// (fg), the terminal goes back to raw mode and the interrupted read waits on.
+void stop_with_terminal_restored(int) {
+  int saved_errno = errno;
+  if (terminal_is_raw) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
+  }
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction handler {};
+  sigaction(SIGTSTP, &stop, &handler);
+  sigset_t stop_only;
+  sigemptyset(&stop_only);
+  sigaddset(&stop_only, SIGTSTP);
+  // Blocked while its handler runs: let it through, and the default action stops us here. In an
+  // orphaned process group the kernel discards it and the wait simply goes on.
+  sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
+  raise(SIGTSTP);
+  sigprocmask(SIG_BLOCK, &stop_only, nullptr);
+  sigaction(SIGTSTP, &handler, nullptr);
+  if (terminal_is_raw) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw_terminal);
+  }
+  errno = saved_errno;
 }
 
 ssize_t read_retrying(void* buffer, size_t size) {
@@ -137,30 +189,44 @@ int platform_read_key() {
     return first_character(bytes, read_retrying(bytes, 1));
   }
 
-  struct sigaction restore {};
-  restore.sa_handler = restore_terminal_and_reraise;
-  sigemptyset(&restore.sa_mask);
-  for (size_t i = 0; i < sizeof restoring_signals / sizeof restoring_signals[0]; ++i) {
-    sigaction(restoring_signals[i], nullptr, &previous_actions[i]);
+  // The handlers take over, and the terminal changes mode, with the handled signals blocked: one
+  // arriving in between acts once the settings and the handlers agree.
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (int sig : handled_signals) {
+    sigaddset(&handled, sig);
+  }
+  sigset_t caller_mask;
+  sigprocmask(SIG_BLOCK, &handled, &caller_mask);
+
+  struct sigaction handler {};
+  handler.sa_mask = handled;  // one handler at a time
+  for (size_t i = 0; i < handled_count; ++i) {
+    sigaction(handled_signals[i], nullptr, &previous_actions[i]);
     // A signal the caller ignores (nohup, a shell's background job) stays ignored.
     if (previous_actions[i].sa_handler != SIG_IGN) {
-      sigaction(restoring_signals[i], &restore, nullptr);
+      handler.sa_handler = handled_signals[i] == SIGTSTP ? stop_with_terminal_restored
+                                                         : restore_terminal_and_reraise;
+      sigaction(handled_signals[i], &handler, nullptr);
     }
   }
-
-  termios raw = saved_terminal;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
+  raw_terminal = saved_terminal;
+  raw_terminal.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw_terminal.c_cc[VMIN] = 1;
+  raw_terminal.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw_terminal);
   terminal_is_raw = 1;
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  sigprocmask(SIG_SETMASK, &caller_mask, nullptr);
 
+  // A stop and continue interrupts the read (no SA_RESTART); it is read again.
   ssize_t got = read_retrying(bytes, sizeof bytes);
 
+  sigprocmask(SIG_BLOCK, &handled, nullptr);
   tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
   terminal_is_raw = 0;
-  for (size_t i = 0; i < sizeof restoring_signals / sizeof restoring_signals[0]; ++i) {
-    sigaction(restoring_signals[i], &previous_actions[i], nullptr);
+  for (size_t i = 0; i < handled_count; ++i) {
+    sigaction(handled_signals[i], &previous_actions[i], nullptr);
   }
+  sigprocmask(SIG_SETMASK, &caller_mask, nullptr);
   return first_character(bytes, got);
 }

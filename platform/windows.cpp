@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "platform/counter_clock.h"
 #include "platform/platform.h"
 
 // The C runtime's own parser of the wide command line; its headers do not declare it.
@@ -36,10 +37,31 @@ int64_t platform_counter_frequency() {
   return frequency.QuadPart;
 }
 
-int64_t platform_counter_now() {
+namespace {
+
+// On some machines the counter runs at the processor's clock rate and passes 2^53 ticks within
+// weeks of boot; readings from a base keep every tick.
+int64_t performance_counter() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   return now.QuadPart;
+}
+
+counter_clock clock_in_use = performance_counter;
+// Taken while the program starts, before main.
+int64_t counter_base = performance_counter();
+
+}  // namespace
+
+counter_clock platform_counter_use_clock(counter_clock clock) {
+  counter_clock previous = clock_in_use;
+  clock_in_use = clock;
+  counter_base = clock();
+  return previous;
+}
+
+int64_t platform_counter_now() {
+  return clock_in_use() - counter_base;
 }
 
 int platform_read_key() {

@@ -68,7 +68,7 @@ constexpr std::array<sorted_op_word, op_count> sort_op_words() {
   return sorted;
 }
 
-inline constexpr std::array<sorted_op_word, op_count> sorted_op_words = sort_op_words();
+constexpr std::array<sorted_op_word, op_count> sorted_op_words = sort_op_words();
 
 KWSEL_ALWAYS_INLINE inline int binary_search_index(const wchar_t* key) {
   const sorted_op_word* end = sorted_op_words.data() + sorted_op_words.size();

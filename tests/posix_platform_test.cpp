@@ -1,12 +1,18 @@
 // Pins down the POSIX command line: every argument keeps its position and its characters, and a
-// byte the locale cannot decode becomes U+DC80 plus the byte instead of ending the argument.
+// byte the locale cannot decode becomes U+DC80 plus the byte instead of ending the argument; the
+// counter's readings from the program's start; the key read when standard input is no terminal.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/runner.h"  // ticks_as_double
+#include "platform/counter_clock.h"
 #include "platform/platform.h"
 
 namespace {
@@ -67,6 +73,106 @@ TEST(PosixCounter, IsMonotonicInNanoseconds) {
   int64_t first = platform_counter_now();
   int64_t second = platform_counter_now();
   EXPECT_GE(second, first);
+}
+
+TEST(PosixCounter, CountsFromTheProgramsStart) {
+  // This process started less than a test's time limit ago; the machine, as a rule, much longer.
+  EXPECT_GE(platform_counter_now(), 0);
+  EXPECT_LT(platform_counter_now(), int64_t{KWSEL_TEST_TIMEOUT} * platform_counter_frequency());
+}
+
+int64_t fake_clock_ticks = 0;
+int64_t fake_clock() {
+  return fake_clock_ticks;
+}
+
+TEST(PosixCounter, KeepsEveryNanosecondOnAMachineUpFor200Days) {
+  constexpr int64_t day = INT64_C(86400) * 1000000000;
+  fake_clock_ticks = 200 * day;  // past 2^53: a double no longer holds every nanosecond
+  counter_clock real_clock = platform_counter_use_clock(fake_clock);
+
+  fake_clock_ticks += 3 * day;
+  int64_t start = platform_counter_now();
+  fake_clock_ticks += 1;
+  int64_t end = platform_counter_now();
+  platform_counter_use_clock(real_clock);
+
+  EXPECT_EQ(start, 3 * day);
+  // As the runner computes an elapsed time.
+  EXPECT_EQ(ticks_as_double(end) - ticks_as_double(start), 1.0);
+}
+
+// Standard input for one key read: a pipe or a regular file holding `bytes`, on descriptor 0
+// until restored. Returns the descriptor that reads on after the key read: the pipe's read end,
+// or the same open file, whose offset the key read shares.
+struct standard_input {
+  int saved = -1;
+  int rest = -1;
+};
+
+standard_input input_from(bool pipe_input, const std::string& bytes) {
+  standard_input in;
+  if (pipe_input) {
+    int ends[2];
+    if (pipe(ends) != 0) {
+      return in;
+    }
+    EXPECT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(ends[1]);
+    in.rest = ends[0];
+  } else {
+    FILE* f = tmpfile();
+    if (f == nullptr) {
+      return in;
+    }
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fflush(f);
+    in.rest = dup(fileno(f));
+    fclose(f);
+    lseek(in.rest, 0, SEEK_SET);
+  }
+  in.saved = dup(STDIN_FILENO);
+  dup2(in.rest, STDIN_FILENO);
+  return in;
+}
+
+std::string restore_input_and_read_rest(standard_input in) {
+  dup2(in.saved, STDIN_FILENO);
+  close(in.saved);
+  std::string rest;
+  char buffer[64];
+  ssize_t got;
+  while ((got = read(in.rest, buffer, sizeof buffer)) > 0) {
+    rest.append(buffer, static_cast<size_t>(got));
+  }
+  close(in.rest);
+  return rest;
+}
+
+struct key_case {
+  const char* input;
+  int expected;
+  const char* rest;
+};
+
+TEST(PosixKeyRead, WithoutATerminalOneByteOrEndOfFile) {
+  // One byte, even of a longer character: the next reader of the input gets all the rest.
+  const key_case cases[] = {
+      {"q", 'q', ""},
+      {"xyz\n", 'x', "yz\n"},
+      {"\xc3\xa9!", 0xdcc3, "\xa9!"},
+      {"", -1, ""},
+  };
+  for (bool pipe_input : {true, false}) {
+    for (const key_case& c : cases) {
+      SCOPED_TRACE(std::string(pipe_input ? "pipe " : "file ") + c.input);
+      standard_input in = input_from(pipe_input, c.input);
+      ASSERT_GE(in.saved, 0);
+      int key = platform_read_key();
+      EXPECT_EQ(restore_input_and_read_rest(in), c.rest);
+      EXPECT_EQ(key, c.expected);
+    }
+  }
 }
 
 }  // namespace

@@ -64,9 +64,11 @@ class RunnerTest : public testing::Test {
  protected:
   void SetUp() override {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    output_path = (std::filesystem::temp_directory_path() /
-                   (std::string("kwsel-runner-") + info->name() + ".txt"))
-                      .string();
+    output_path =
+        (std::filesystem::temp_directory_path() /
+         (std::string("kwsel-runner-") + info->name() + "-" +
+          std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".txt"))
+            .string();
     fake_frequency = 1000;
     fake_readings.clear();
     last_reading = 0;

@@ -1,6 +1,6 @@
 // Pins down the Windows platform layer: the wide command line as the C runtime parses it
-// (quoting, empty arguments, characters outside the ANSI code page), the performance counter,
-// and the key read when standard input is a file.
+// (quoting, empty arguments, characters outside the ANSI code page), the performance counter and
+// its readings from the program's start, and the key read when standard input is a file.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/runner.h"  // ticks_as_double
+#include "platform/counter_clock.h"
 #include "platform/platform.h"
 
 namespace {
@@ -129,13 +131,42 @@ TEST(WindowsCounter, CountsInTicksOfTheFrequency) {
   EXPECT_GE(elapsed, platform_counter_frequency() / 20);
 }
 
+TEST(WindowsCounter, CountsFromTheProgramsStart) {
+  // This process started less than a test's time limit ago; the machine, as a rule, much longer.
+  EXPECT_GE(platform_counter_now(), 0);
+  EXPECT_LT(platform_counter_now(), int64_t{KWSEL_TEST_TIMEOUT} * platform_counter_frequency());
+}
+
+int64_t fake_clock_ticks = 0;
+int64_t fake_clock() {
+  return fake_clock_ticks;
+}
+
+TEST(WindowsCounter, KeepsEveryTickOnAMachineUpFor200Days) {
+  // A counter at a processor's 3 GHz passes 2^53 ticks after 35 days.
+  constexpr int64_t day = INT64_C(86400) * 3000000000;
+  fake_clock_ticks = 200 * day;
+  counter_clock real_clock = platform_counter_use_clock(fake_clock);
+
+  fake_clock_ticks += 3 * day;
+  int64_t start = platform_counter_now();
+  fake_clock_ticks += 1;
+  int64_t end = platform_counter_now();
+  platform_counter_use_clock(real_clock);
+
+  EXPECT_EQ(start, 3 * day);
+  // As the runner computes an elapsed time.
+  EXPECT_EQ(ticks_as_double(end) - ticks_as_double(start), 1.0);
+}
+
 struct key_case {
   const char* input;
   int expected;
+  const char* rest;  // what the next reader of the file finds
 };
 
-TEST(WindowsKeyRead, FromAFileOneCharacterOrEndOfFile) {
-  const key_case cases[] = {{"q", 'q'}, {"xyz", 'x'}, {"", -1}};
+TEST(WindowsKeyRead, FromAFileOneByteOrEndOfFile) {
+  const key_case cases[] = {{"q", 'q', ""}, {"xyz\r\n", 'x', "yz\r\n"}, {"", -1, ""}};
   std::wstring path = (std::filesystem::temp_directory_path() / L"kwsel-key.txt").wstring();
   HANDLE saved = GetStdHandle(STD_INPUT_HANDLE);
   for (const key_case& c : cases) {
@@ -150,6 +181,10 @@ TEST(WindowsKeyRead, FromAFileOneCharacterOrEndOfFile) {
     SetStdHandle(STD_INPUT_HANDLE, in);
     EXPECT_EQ(platform_read_key(), c.expected);
     SetStdHandle(STD_INPUT_HANDLE, saved);
+    char rest[16];
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(in, rest, sizeof rest, &got, nullptr));
+    EXPECT_EQ(std::string(rest, got), c.rest);
     CloseHandle(in);
   }
   _wremove(path.c_str());

@@ -3,9 +3,9 @@
 
 Each mutant in tools/mutants.py is one exact text replacement in one file. For each, the check
 applies it to a scratch copy of the tree, rebuilds the 64-bit Linux program, its tests and the
-comparison suite, runs the unit and end-to-end tests (not memcheck, nor the instruction-count gate,
-which would catch most changes to measured code by their cost alone, nor the formatting check), and
-prints one line:
+comparison suite, runs the unit and end-to-end tests (not memcheck, nor the checks of cost, the
+instruction-count gate and the comparison with a straight implementation, which would catch most
+changes to measured code by their cost alone, nor the formatting check), and prints one line:
 
   killed    NAME  (by the first failing test)
   survived  NAME  every test passed: a fault the tests do not see
@@ -31,10 +31,11 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import mutants as mutant_list  # noqa: E402
 
-# Tests the mutants run against: everything of the linux-x64 build but memcheck, the
-# instruction-count gate and the formatting check (the scratch copy is no git checkout).
-EXCLUDED_LABELS = "memcheck|instruction_gate"
-EXCLUDED_TESTS = "^format$"
+# Tests the mutants run against: everything of the linux-x64 build but memcheck, the checks of
+# cost (the instruction-count gate, the comparison with a straight implementation) and the
+# formatting check (the scratch copy is no git checkout).
+EXCLUDED_LABELS = "memcheck|callgrind"
+EXCLUDED_TESTS = "^(format|instruction_counts|straight_comparison)$"
 
 
 def source_files():
@@ -57,12 +58,26 @@ class Worker:
         self.build = os.path.join(self.base, "build")
 
     def prepare(self):
-        if os.path.isdir(self.src):
-            shutil.rmtree(self.src)
-        for f in source_files():
+        # Only files that differ are written, and with a new time, so the build sees every change
+        # and rebuilds no more than it must.
+        wanted = set(source_files())
+        for f in wanted:
             target = os.path.join(self.src, f)
+            with open(os.path.join(ROOT, f), "rb") as src:
+                content = src.read()
+            if os.path.isfile(target):
+                with open(target, "rb") as old:
+                    if old.read() == content:
+                        continue
             os.makedirs(os.path.dirname(target), exist_ok=True)
-            shutil.copy2(os.path.join(ROOT, f), target)
+            with open(target, "wb") as out:
+                out.write(content)
+            shutil.copymode(os.path.join(ROOT, f), target)
+        for folder, _, files in os.walk(self.src):
+            for name in files:
+                path = os.path.join(folder, name)
+                if os.path.relpath(path, self.src) not in wanted:
+                    os.remove(path)
         r = run(["cmake", "-S", self.src, "-B", self.build, "-G", "Ninja",
                  "-DCMAKE_BUILD_TYPE=Release", "-DKWSEL_SUITE=ON"])
         if r.returncode != 0:
