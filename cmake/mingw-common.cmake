@@ -2,7 +2,7 @@
 # including toolchain file sets (kwsel_mingw_triplet, kwsel_wine_prefix, kwsel_wine_arch).
 # The -posix variants give the C++ runtime the threads GoogleTest needs; -static leaves the
 # .exe needing no DLL beside it. The tests run under wine, in a prefix of the build tree's own
-# (tools/wine-run.sh).
+# (cmake/wine-run.sh).
 set(CMAKE_SYSTEM_NAME Windows)
 # The target's libraries and headers lie beside the compiler: <prefix>/bin/<triplet>-g++-posix,
 # <prefix>/<triplet>.
@@ -19,4 +19,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    "${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh;${CMAKE_BINARY_DIR}/${kwsel_wine_prefix};${kwsel_wine_arch}")
+    "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh;${CMAKE_BINARY_DIR}/${kwsel_wine_prefix};${kwsel_wine_arch}")
