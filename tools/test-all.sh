@@ -10,7 +10,7 @@ started=$SECONDS
 # shellcheck source=tools/lib/packages.sh
 source tools/lib/packages.sh
 
-builds=(linux-x64 linux-x86 mingw-x64 mingw-x86 linux-asan fuzz linux-x64-clang)
+builds=(linux-x64 linux-x86 mingw-x64 mingw-x86 linux-asan fuzz linux-x64-clang linux-arm64)
 
 # Debian's packages each build needs besides these. The 32-bit build takes g++-12-multilib, not
 # g++-multilib: the latter conflicts with Debian's cross compilers.
@@ -24,6 +24,7 @@ packages_of() {
     linux-asan) echo "g++" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     linux-x64-clang) echo "clang lld libgtest-dev valgrind libbenchmark-dev gperf python3 python3-matplotlib" ;;
+    linux-arm64) echo "g++-aarch64-linux-gnu qemu-user" ;;
   esac
 }
 
