@@ -6,26 +6,17 @@ include_guard(GLOBAL)
 set(KWSEL_TEST_TIMEOUT 120 CACHE STRING "Seconds any one test may take")
 find_program(BASH_PROGRAM bash REQUIRED)
 
-# kwsel_add_gtest(TARGET [LABEL label] [SKIP pattern reason])
-# Every test of the GoogleTest program TARGET, each a test of its own, found when the tests run
-# (so a cross build's emulator runs the listing too). SKIP leaves out the tests whose names match
-# the GoogleTest pattern, saying why at configure time.
+# kwsel_add_gtest(TARGET [LABEL label])
+# Every test of the GoogleTest program TARGET, each a test of its own (label "unit" unless
+# another is given), found when the tests run, so a cross build's emulator runs the listing too.
 function(kwsel_add_gtest target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL" "SKIP")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL" "")
   if(NOT arg_LABEL)
     set(arg_LABEL unit)
-  endif()
-  set(filter "")
-  if(arg_SKIP)
-    list(GET arg_SKIP 0 pattern)
-    list(GET arg_SKIP 1 reason)
-    set(filter TEST_FILTER "-${pattern}")
-    message(STATUS "${target}: tests ${pattern} skipped: ${reason}")
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT ${KWSEL_TEST_TIMEOUT}
-    ${filter}
     PROPERTIES TIMEOUT ${KWSEL_TEST_TIMEOUT} LABELS ${arg_LABEL})
 endfunction()
 
