@@ -31,7 +31,7 @@ packages_of() {
 if [ "$(id -u)" -eq 0 ]; then
   # linux-libc-dev:i386 and wine32 come from the i386 side of the archive.
   require_architecture i386
-  # shellcheck disable=SC2046
+  # shellcheck disable=SC2046,SC2086
   require_packages $common_packages $(for build in "${builds[@]}"; do packages_of "$build"; done)
 fi
 

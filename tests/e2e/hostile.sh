@@ -207,7 +207,9 @@ case $name in
     } ;;
   empty_argument_vector)
     # Not even the program path (Linux since 5.18 hands over one empty string).
-    timeout 60 perl -e 'exec {$ARGV[0]} () or exit 126' "${run[-1]}" </dev/null >"$work/raw" 2>"$work/err"
+    # shellcheck disable=SC2016
+    timeout 60 perl -e 'exec {$ARGV[0]} () or exit 126' "${run[-1]}" \
+      </dev/null >"$work/raw" 2>"$work/err"
     status=$?
     check "$(header 10000 5)$rows5$rows5$rows5$rows5$rows5<key> " $status ;;
   stdout_closed)
