@@ -53,6 +53,26 @@ function(kwsel_add_script_test)
   endif()
 endfunction()
 
+# kwsel_program_launcher(VAR TARGET): a file that, executed as it is, runs TARGET as this build
+# runs it, for the tests that start the program themselves: the program, or in a cross build a
+# script that starts it under the emulator (whose process then takes the program's signals).
+function(kwsel_program_launcher var target)
+  if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(${var} $<TARGET_FILE:${target}> PARENT_SCOPE)
+    return()
+  endif()
+  set(command "")
+  foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)
+    string(APPEND command "'${word}' ")
+  endforeach()
+  set(launcher ${CMAKE_CURRENT_BINARY_DIR}/${target}-emulated)
+  file(GENERATE OUTPUT ${launcher}
+    CONTENT "#!${BASH_PROGRAM}\nexec ${command}'$<TARGET_FILE:${target}>' \"$@\"\n"
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                     WORLD_READ WORLD_EXECUTE)
+  set(${var} ${launcher} PARENT_SCOPE)
+endfunction()
+
 if(NOT BUILD_TESTING)
   return()
 endif()
@@ -96,26 +116,6 @@ else()
 endif()
 message(STATUS "Tests built with ${KWSEL_GTEST_ORIGIN}")
 include(GoogleTest)
-
-# kwsel_program_launcher(VAR TARGET): a file that, executed as it is, runs TARGET as this build
-# runs it, for the tests that start the program themselves: the program, or in a cross build a
-# script that starts it under the emulator (whose process then takes the program's signals).
-function(kwsel_program_launcher var target)
-  if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-    set(${var} $<TARGET_FILE:${target}> PARENT_SCOPE)
-    return()
-  endif()
-  set(command "")
-  foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)
-    string(APPEND command "'${word}' ")
-  endforeach()
-  set(launcher ${CMAKE_CURRENT_BINARY_DIR}/${target}-emulated)
-  file(GENERATE OUTPUT ${launcher}
-    CONTENT "#!/bin/sh\nexec ${command}'$<TARGET_FILE:${target}>' \"$@\"\n"
-    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                     WORLD_READ WORLD_EXECUTE)
-  set(${var} ${launcher} PARENT_SCOPE)
-endfunction()
 
 # Under wine the tests share one prefix per build tree; the build makes it, so no test has to.
 if(CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine-run\\.sh")
