@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The project's whole test: installs what is missing (as root), then runs every step in
-# tools/steps in order (each configures, builds and tests its builds). Ends non-zero on the first
-# failure.
+# The project's whole test: installs what is missing (as root; otherwise names it), then runs the
+# workflow preset of every build in order (configure, build, test). Ends non-zero on the first
+# failure. A Windows build whose packages are missing is skipped with a hint, except under CI
+# (CI=true), where every build is required.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,21 +10,57 @@ started=$SECONDS
 # shellcheck source=tools/lib/packages.sh
 source tools/lib/packages.sh
 
-# Configures (with any further cache settings given), builds and tests one preset.
-run_preset() {
-  local preset=$1
-  shift
-  echo "=== $preset: configure, build, test"
-  cmake --preset "$preset" "$@" >/dev/null
-  cmake --build --preset "$preset"
-  ctest --preset "$preset"
+builds=(linux-x64 linux-x86 mingw-x64 mingw-x86 linux-asan fuzz linux-x64-clang linux-arm64)
+
+# Debian's packages each build needs besides these. The 32-bit build takes g++-12-multilib, not
+# g++-multilib: the latter conflicts with Debian's cross compilers.
+common_packages="cmake ninja-build googletest clang-format binutils perl"
+packages_of() {
+  case $1 in
+    linux-x64) echo "g++ libgtest-dev valgrind libbenchmark-dev gperf python3 python3-matplotlib" ;;
+    linux-x86) echo "g++ g++-12-multilib linux-libc-dev:i386" ;;
+    mingw-x64) echo "g++-mingw-w64-x86-64-posix wine wine64" ;;
+    mingw-x86) echo "g++-mingw-w64-i686-posix wine wine32:i386" ;;
+    linux-asan) echo "g++" ;;
+    fuzz) echo "clang libclang-rt-14-dev" ;;
+    linux-x64-clang) echo "clang lld libgtest-dev valgrind libbenchmark-dev gperf python3 python3-matplotlib" ;;
+    linux-arm64) echo "g++-aarch64-linux-gnu qemu-user" ;;
+  esac
 }
 
-for step in tools/steps/*.sh; do
-  step_started=$SECONDS
-  # shellcheck source=/dev/null
-  source "$step"
-  echo "=== $(basename "$step" .sh) done in $((SECONDS - step_started)) s"
+if [ "$(id -u)" -eq 0 ]; then
+  # linux-libc-dev:i386 and wine32 come from the i386 side of the archive.
+  require_architecture i386
+  # shellcheck disable=SC2046,SC2086
+  require_packages $common_packages $(for build in "${builds[@]}"; do packages_of "$build"; done)
+fi
+
+for build in "${builds[@]}"; do
+  # shellcheck disable=SC2046,SC2086
+  missing=$(missing_packages $common_packages $(packages_of "$build") | tr '\n' ' ' | sed 's/ $//')
+  if [ -n "$missing" ]; then
+    hint="sudo apt-get install $missing"
+    if [[ $missing == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+      hint="sudo dpkg --add-architecture i386 && sudo apt-get update && $hint"
+    fi
+    if [[ $build == mingw-* ]] && [ "${CI:-}" != "true" ]; then
+      echo "=== skipping Windows build $build: install its packages with: $hint"
+      continue
+    fi
+    echo "build $build needs packages that are missing; install them with: $hint" >&2
+    exit 1
+  fi
+
+  build_started=$SECONDS
+  echo "=== $build: configure, build, test"
+  cmake --workflow --preset "$build"
+  if [ "$build" = fuzz ]; then
+    for log in build/fuzz/fuzz/work/*/log; do
+      echo "fuzz $(basename "$(dirname "$log")"): $(grep -m1 '^Done' "$log")," \
+        "$(awk '/^stat::new_units_added/ { print $2 }' "$log") new inputs, no finding"
+    done
+  fi
+  echo "=== $build done in $((SECONDS - build_started)) s"
 done
 
-echo "=== all steps passed in $((SECONDS - started)) s"
+echo "=== all builds passed in $((SECONDS - started)) s"

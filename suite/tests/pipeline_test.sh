@@ -3,10 +3,10 @@
 # of every technique, the JSON holds a median per benchmark, the chart command draws every panel
 # and bar from it, and the agreement script's list of workloads is there. Timings are not checked.
 #
-# usage: pipeline_test.sh KWSEL_BENCH CHART_PY
+# usage: pipeline_test.sh KWSEL_BENCH CHART_COMMAND...   (such as: python3 tools/chart.py)
 set -u
 bench=$1
-chart=$2
+chart=("${@:2}")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 failures=0
@@ -27,7 +27,7 @@ for t in "${techniques[@]}"; do
   done
 done
 
-"$chart" "$dir/suite.json" "$dir/suite.svg" || fail "chart.py ended with $?"
+"${chart[@]}" "$dir/suite.json" "$dir/suite.svg" || fail "chart.py ended with $?"
 for text in "scan of cmdline" "scan of first_hit" "matcher alone, miss key" "${techniques[@]}"; do
   grep -q ">$text<" "$dir/suite.svg" 2>/dev/null || fail "chart lacks \"$text\""
 done

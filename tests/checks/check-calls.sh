@@ -31,10 +31,16 @@ check() {
   fi
 }
 
+# A call, as GNU objdump (call, tab or spaces, the address) and LLVM's (callq, tab, 0x and the
+# address) write it for x86, and arm64's branch with link: bl to an address, blr to a register.
+call='(call[lq]?|bl)[[:space:]]+'
+address='(0x)?[0-9a-f]+'
+indirect_call='(call[lq]?[[:space:]]+\*|blr[[:space:]]+[xw][0-9])'
+
 has_function() { [ -n "$(body "$1")" ]; }
-calls_function() { body "$1" | grep -qE "call[lq]? +[0-9a-f]+ <$2\("; }
-calls_indirectly() { body "$1" | grep -qE 'call[lq]? +\*'; }
-calls_no_kwsel_form() { ! body "$1" | grep -qE 'call[lq]? .*<kwsel(_fn|_n_fn|_a_fn)?\('; }
+calls_function() { body "$1" | grep -qE "$call$address <$2\("; }
+calls_indirectly() { body "$1" | grep -qE "$indirect_call"; }
+calls_no_kwsel_form() { ! body "$1" | grep -qE "$call.*<kwsel(_fn|_n_fn|_a_fn)?\("; }
 no_clones() { ! grep -qE '^[0-9a-f]+ <(kwsel|scan_|chr_eq|str_eq_n)[^>]*\.(constprop|isra|part|cold)' "$listing"; }
 
 for workload in scan_kwsel scan_kwsel_fn scan_kwsel_n_fn scan_kwsel_a_fn scan_tcscmp; do

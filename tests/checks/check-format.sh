@@ -2,7 +2,7 @@
 # Fails when a C++ source of the project is not as the project's .clang-format has it.
 set -u
 clang_format=${1:-clang-format}
-cd "$(dirname "$0")/.." || exit 1
+cd "$(dirname "$0")/../.." || exit 1
 mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' 2>/dev/null ||
   find kwsel bench platform tests tools fuzz -name '*.cpp' -o -name '*.h')
 [ "${#files[@]}" -gt 0 ] || { echo "no sources found" >&2; exit 1; }
