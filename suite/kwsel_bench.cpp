@@ -37,6 +37,9 @@ std::vector<scan_technique> scan_techniques() {
   for (const peer_technique& peer : peer_techniques) {
     all.push_back({peer.name, peer.scan});
   }
+  for (const peer_technique& peer : leading_part_peers) {
+    all.push_back({peer.name, peer.scan});
+  }
   return all;
 }
 
@@ -82,6 +85,9 @@ const match_technique match_techniques[] = {
     {"unordered_map", match_alone<unordered_map_index>},
     {"binary_search", match_alone<binary_search_index>},
     {"switch", match_alone<switch_index>},
+    {"flat_hash_map", match_alone<flat_hash_map_index>},
+    {"re2c", match_alone<re2c_index>},
+    {"re2c_prefix", match_alone<re2c_prefix_index>},
 };
 
 // One line per named workload: its name, then its arguments after the program name (the
