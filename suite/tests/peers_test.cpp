@@ -9,11 +9,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <cwchar>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "bench/opt_args.h"
+#include "bench/options.h"  // opt_list
 #include "suite/named_workloads.h"
 
 namespace {
@@ -177,9 +180,9 @@ TEST(LeadingPartPeers, AgreeWithTheWalkerOnEveryOptionWordOfEveryWorkload) {
 }
 
 // A matcher may read the key up to its terminator and no further: every key of
-// keys_around_the_keywords and tricky_keys is copied so that its terminator is the last character
-// before an unreadable page, and every peer matches it there (a read past it ends the test with
-// SIGSEGV) to the result it gives the key elsewhere.
+// keys_around_the_keywords, tricky_keys and the stream is copied so that its terminator is the last
+// character before an unreadable page, and every peer matches it there (a read past it ends the
+// test with SIGSEGV) to the result it gives the key elsewhere.
 TEST(AllPeers, ReadNoFurtherThanTheTerminator) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   void* area = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -189,6 +192,7 @@ TEST(AllPeers, ReadNoFurtherThanTheTerminator) {
 
   std::vector<std::wstring> keys = keys_around_the_keywords();
   keys.insert(keys.end(), std::begin(tricky_keys), std::end(tricky_keys));
+  keys.insert(keys.end(), stream_keys, stream_keys + stream_key_count);
   std::vector<const peer_technique*> peers;
   for (const peer_technique& peer : peer_techniques) {
     peers.push_back(&peer);
@@ -299,8 +303,8 @@ TEST(NamedWorkloads, HoldTheirKindsOfWords) {
     int hits;
   };
   const expectation expected[] = {
-      {"typical", 5, 2}, {"first_hit", 4, 4},     {"last_hit", 4, 4},
-      {"misses", 4, 0},  {"abbreviations", 3, 0}, {"long_mixed", 64, 43},
+      {"typical", 5, 2},       {"first_hit", 4, 4},    {"last_hit", 4, 4},     {"misses", 4, 0},
+      {"abbreviations", 3, 0}, {"long_mixed", 64, 43}, {"stream", 4096, 1952},
   };
   ASSERT_EQ(named_workload_count, sizeof expected / sizeof expected[0]);
   for (size_t w = 0; w < named_workload_count; ++w) {
@@ -316,6 +320,109 @@ TEST(NamedWorkloads, HoldTheirKindsOfWords) {
     }
     EXPECT_EQ(words, expected[w].option_words) << load.name;
     EXPECT_EQ(hits, expected[w].hits) << load.name;
+  }
+}
+
+const named_workload& stream_workload() {
+  for (size_t w = 0; w < named_workload_count; ++w) {
+    if (std::string(named_workloads[w].name) == "stream") {
+      return named_workloads[w];
+    }
+  }
+  ADD_FAILURE() << "no named workload \"stream\"";
+  return named_workloads[0];
+}
+
+// The stream's keys are its workload's option words, each followed by at most two values below
+// 1000, and a good part of them by one.
+TEST(Stream, KeysAreTheOptionWordsOfTheStreamWorkload) {
+  const named_workload& load = stream_workload();
+  size_t keys = 0;
+  int words_with_values = 0;
+  for (int i = 1; i < load.argc; ++i) {
+    ASSERT_NE(load.argv[i][0], L'\0') << "argument " << i;
+    if (load.argv[i][0] == L'-') {
+      ASSERT_LT(keys, stream_key_count);
+      EXPECT_EQ(stream_keys[keys], load.argv[i] + 1) << "key " << keys;
+      ++keys;
+      continue;
+    }
+    int values = 1;
+    while (i + values < load.argc && load.argv[i + values][0] != L'-') {
+      ++values;
+    }
+    EXPECT_LE(values, 2) << "argument " << i;
+    for (int v = 0; v < values; ++v) {
+      const wchar_t* value = load.argv[i + v];
+      EXPECT_LE(wcslen(value), 3u) << "argument " << i + v;
+      EXPECT_EQ(wcsspn(value, L"0123456789"), wcslen(value)) << "argument " << i + v;
+    }
+    ++words_with_values;
+    i += values - 1;
+  }
+  EXPECT_EQ(keys, stream_key_count);
+  EXPECT_GT(words_with_values, static_cast<int>(stream_key_count / 5));
+  EXPECT_LT(words_with_values, static_cast<int>(stream_key_count * 3 / 5));
+}
+
+// Every key is a keyword, a leading part of one, a keyword's length without being one, or a
+// keyword extended; each kind makes at least a tenth of the stream, every keyword comes up, few
+// keys repeat the one before, and none is an option of the runner (which reads the workload too).
+TEST(Stream, MixesEveryKindOfKeyInAVariedOrder) {
+  size_t whole = 0, leading_part = 0, same_length = 0, extension = 0;
+  bool keyword_seen[op_count] = {};
+  size_t repeats = 0;
+  for (size_t k = 0; k < stream_key_count; ++k) {
+    const wchar_t* key = stream_keys[k];
+    SCOPED_TRACE("key " + std::to_string(k) + " \"" + narrow_for_message(key) + "\"");
+    EXPECT_EQ(kwsel(key, opt_list), kwsel_none);
+    bool keyword_length = false;
+    bool extends_keyword = false;
+    for (const wchar_t* word : op_words) {
+      keyword_length |= wcslen(word) == wcslen(key);
+      extends_keyword |= wcslen(key) > wcslen(word) && std::wcsncmp(key, word, wcslen(word)) == 0;
+    }
+    int index = tcscmp_index(key);
+    if (index != kwsel_none) {
+      ++whole;
+      keyword_seen[index] = true;
+    } else if (kwsel(key, op_list) != kwsel_none) {
+      EXPECT_NE(key[0], L'\0');
+      ++leading_part;
+    } else if (keyword_length) {
+      ++same_length;
+    } else {
+      EXPECT_TRUE(extends_keyword);
+      ++extension;
+    }
+    if (k > 0 && wcscmp(key, stream_keys[k - 1]) == 0) {
+      ++repeats;
+    }
+  }
+  EXPECT_EQ(whole + leading_part + same_length + extension, stream_key_count);
+  for (size_t count : {whole, leading_part, same_length, extension}) {
+    EXPECT_GE(count, stream_key_count / 10);
+  }
+  for (size_t i = 0; i < op_count; ++i) {
+    EXPECT_TRUE(keyword_seen[i]) << narrow_for_message(op_words[i]);
+  }
+  EXPECT_LT(repeats, stream_key_count / 20);
+}
+
+// The generator is the suite's own, from a fixed seed: its first and last words are these in
+// every build, whatever the compiler or library.
+TEST(Stream, IsTheSameInEveryBuild) {
+  const named_workload& load = stream_workload();
+  const wchar_t* const first[] = {L"kwsel64", L"-get", L"-del",   L"274",   L"-add", L"829",
+                                  L"-set",    L"86",   L"-delmy", L"-mulc", L"-sub", L"-s"};
+  const wchar_t* const last[] = {L"708", L"748", L"-sjb", L"-sub", L"-div", L"507", L"92", L"-del"};
+  ASSERT_EQ(load.argc, 6371);
+  for (size_t i = 0; i < std::size(first); ++i) {
+    EXPECT_STREQ(load.argv[i], first[i]) << "argument " << i;
+  }
+  for (size_t i = 0; i < std::size(last); ++i) {
+    size_t at = load.argc - std::size(last) + i;
+    EXPECT_STREQ(load.argv[at], last[i]) << "argument " << at;
   }
 }
 
