@@ -1,5 +1,5 @@
 // kwsel_bench: every technique, kwsel's forms, the baseline and the peers, timed by Google
-// Benchmark on the named workloads and on single keys.
+// Benchmark on the named workloads, on single keys and on the varied stream of keys.
 //
 // usage: kwsel_bench [--benchmark_... flags] [-- PROGRAM ARGS...]
 //        kwsel_bench --list_workloads
@@ -35,6 +35,9 @@ std::vector<scan_technique> scan_techniques() {
       {"kwsel_n_fn", scan_kwsel_n_fn}, {"kwsel_a_fn", scan_kwsel_a_fn},
   };
   for (const peer_technique& peer : peer_techniques) {
+    all.push_back({peer.name, peer.scan});
+  }
+  for (const peer_technique& peer : leading_part_peers) {
     all.push_back({peer.name, peer.scan});
   }
   return all;
@@ -82,6 +85,45 @@ const match_technique match_techniques[] = {
     {"unordered_map", match_alone<unordered_map_index>},
     {"binary_search", match_alone<binary_search_index>},
     {"switch", match_alone<switch_index>},
+    {"flat_hash_map", match_alone<flat_hash_map_index>},
+    {"re2c", match_alone<re2c_index>},
+    {"re2c_prefix", match_alone<re2c_prefix_index>},
+};
+
+// One matcher on the varied stream, one key per iteration, cycling through the stream's keys in
+// their order: the branch predictor meets a different key every time, and the time per iteration
+// is the time per key. As in match_alone, the key and the result go through DoNotOptimize.
+template <int (*Match)(const wchar_t*)>
+void match_stream(benchmark::State& state) {
+  size_t next = 0;
+  for (auto _ : state) {
+    const wchar_t* k = stream_keys[next];
+    benchmark::DoNotOptimize(k);
+    int result = Match(k);
+    benchmark::DoNotOptimize(result);
+    next = next + 1 == stream_key_count ? 0 : next + 1;
+  }
+}
+
+struct stream_match_technique {
+  const char* name;
+  void (*run)(benchmark::State&);
+};
+
+// The techniques of match_techniques, in the same order, on the stream.
+const stream_match_technique stream_match_techniques[] = {
+    {"_tcscmp", match_stream<tcscmp_index>},
+    {"kwsel", match_stream<kwsel_step>},
+    {"kwsel_fn", match_stream<kwsel_fn_step>},
+    {"kwsel_n_fn", match_stream<kwsel_n_fn_step>},
+    {"kwsel_a_fn", match_stream<kwsel_a_fn_step>},
+    {"gperf", match_stream<gperf_index>},
+    {"unordered_map", match_stream<unordered_map_index>},
+    {"binary_search", match_stream<binary_search_index>},
+    {"switch", match_stream<switch_index>},
+    {"flat_hash_map", match_stream<flat_hash_map_index>},
+    {"re2c", match_stream<re2c_index>},
+    {"re2c_prefix", match_stream<re2c_prefix_index>},
 };
 
 // One line per named workload: its name, then its arguments after the program name (the
@@ -146,6 +188,10 @@ int main(int argc, char** argv) {
           ("match/" + std::string(t.name) + "/" + named_keys[k].name).c_str(), t.run,
           named_keys[k].key);
     }
+  }
+
+  for (const stream_match_technique& t : stream_match_techniques) {
+    benchmark::RegisterBenchmark(("match/" + std::string(t.name) + "/stream").c_str(), t.run);
   }
 
   benchmark::RunSpecifiedBenchmarks();

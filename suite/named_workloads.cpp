@@ -1,5 +1,12 @@
 #include "suite/named_workloads.h"
 
+#include <cstdint>
+#include <cwchar>  // wcscmp
+
+#include "bench/options.h"  // opt_list
+#include "bench/workload_keywords.h"
+#include "kwsel/kwsel.h"
+
 namespace {
 
 // The usual command line: the runner's own options, then two keywords with values.
@@ -41,6 +48,135 @@ const wchar_t* const long_mixed[] = {
     L"45",      L"465",  L"-mo",  L"373",  L"-div", L"297",  L"585",   L"-rot", L"-rotx", L"212",
     L"434",     L"938",  L"-add", L"116",  L"-rem", L"-adx", L"-mov"};
 
+// xorshift32: the same numbers from the same seed with every compiler and library, which
+// std::random's distributions do not promise.
+uint32_t next_random(uint32_t* state) {
+  uint32_t x = *state;
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  *state = x;
+  return x;
+}
+
+uint32_t random_below(uint32_t* state, uint32_t bound) {
+  return next_random(state) % bound;
+}
+
+constexpr size_t longest_op_word() {
+  size_t longest = 0;
+  for (const wchar_t* word : op_words) {
+    size_t len = 0;
+    while (word[len] != L'\0') {
+      ++len;
+    }
+    longest = len > longest ? len : longest;
+  }
+  return longest;
+}
+
+constexpr size_t stream_extension_max = 3;  // letters added to a keyword
+constexpr size_t stream_values_max = 2;     // values after one option word
+constexpr size_t stream_value_chars = 4;    // up to three digits and the terminator
+constexpr size_t stream_word_chars = 1 + longest_op_word() + stream_extension_max + 1;
+constexpr size_t stream_argv_capacity = 1 + stream_key_count * (1 + stream_values_max);
+constexpr size_t stream_text_capacity =
+    stream_key_count * (stream_word_chars + stream_values_max * stream_value_chars);
+
+// The stream's argument vector, its text and its keys, in static storage.
+struct varied_stream {
+  wchar_t text[stream_text_capacity];
+  const wchar_t* argv[stream_argv_capacity];
+  const wchar_t* keys[stream_key_count];
+};
+
+bool is_op_word(const wchar_t* key) {
+  for (const wchar_t* word : op_words) {
+    if (wcscmp(key, word) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Writes one key of the stream at `key` (room for stream_word_chars - 1 characters): a keyword
+// (45 in 100), a leading part of one, neither empty nor whole (20), a keyword of the same length
+// with one character changed (20), or a keyword extended by one to three letters (15). A key the
+// runner would take for one of its own options is drawn again: the workload is also a command line
+// for kwsel64.
+void draw_key(uint32_t* state, wchar_t* key) {
+  for (;;) {
+    const wchar_t* word = op_words[random_below(state, op_count)];
+    size_t len = 0;
+    while (word[len] != L'\0') {
+      key[len] = word[len];
+      ++len;
+    }
+    uint32_t kind = random_below(state, 100);
+    if (kind < 45) {
+      key[len] = L'\0';
+    } else if (kind < 65) {
+      if (len < 2) {
+        continue;
+      }
+      key[1 + random_below(state, static_cast<uint32_t>(len - 1))] = L'\0';
+    } else if (kind < 85) {
+      size_t at = random_below(state, static_cast<uint32_t>(len));
+      key[at] = static_cast<wchar_t>(L'a' + random_below(state, 26));
+      key[len] = L'\0';
+      if (is_op_word(key)) {
+        continue;
+      }
+    } else {
+      size_t extra = 1 + random_below(state, stream_extension_max);
+      for (size_t e = 0; e < extra; ++e) {
+        key[len++] = static_cast<wchar_t>(L'a' + random_below(state, 26));
+      }
+      key[len] = L'\0';
+    }
+    if (kwsel(key, opt_list) == kwsel_none) {
+      return;
+    }
+  }
+}
+
+// Fills `out` from the fixed seed; returns the argument count. Each option word is followed by no
+// value (60 in 100), one (25) or two (15), each a number below 1000.
+int fill_varied_stream(varied_stream* out) {
+  uint32_t state = 2463534242u;
+  wchar_t* text = out->text;
+  int argc = 0;
+  out->argv[argc++] = L"kwsel64";
+  for (size_t k = 0; k < stream_key_count; ++k) {
+    out->argv[argc++] = text;
+    out->keys[k] = text + 1;
+    *text = L'-';
+    draw_key(&state, text + 1);
+    while (*text != L'\0') {
+      ++text;
+    }
+    ++text;
+    uint32_t draw = random_below(&state, 100);
+    int values = draw < 60 ? 0 : draw < 85 ? 1 : 2;
+    for (int v = 0; v < values; ++v) {
+      out->argv[argc++] = text;
+      uint32_t value = random_below(&state, 1000);
+      if (value >= 100) {
+        *text++ = static_cast<wchar_t>(L'0' + value / 100);
+      }
+      if (value >= 10) {
+        *text++ = static_cast<wchar_t>(L'0' + value / 10 % 10);
+      }
+      *text++ = static_cast<wchar_t>(L'0' + value % 10);
+      *text++ = L'\0';
+    }
+  }
+  return argc;
+}
+
+varied_stream stream;
+const int stream_argc = fill_varied_stream(&stream);
+
 template <size_t n>
 constexpr named_workload entry(const char* name, const wchar_t* const (&argv)[n]) {
   return named_workload{name, static_cast<int>(n), argv};
@@ -55,6 +191,7 @@ const named_workload named_workloads[] = {
     entry("misses", misses),
     entry("abbreviations", abbreviations),
     entry("long_mixed", long_mixed),
+    named_workload{"stream", stream_argc, stream.argv},
 };
 const size_t named_workload_count = sizeof named_workloads / sizeof named_workloads[0];
 
@@ -65,3 +202,5 @@ const named_key named_keys[] = {
     {"abbreviation", L"su"},
 };
 const size_t named_key_count = sizeof named_keys / sizeof named_keys[0];
+
+const wchar_t* const* const stream_keys = stream.keys;

@@ -21,3 +21,13 @@ struct named_key {
 
 extern const named_key named_keys[];
 extern const size_t named_key_count;
+
+// The varied stream: stream_key_count keys in a fixed pseudo-random order, keywords, leading parts
+// of keywords and misses (keywords with one character changed, keywords extended) mixed, so that
+// no technique's branches can learn one line, and no key is one of the runner's own options. They
+// are the option words, without their "-", of the named workload "stream", some of them followed
+// by values. Made before main by a generator of the suite's own from a fixed seed: the same keys
+// in every build.
+constexpr size_t stream_key_count = 4096;
+
+extern const wchar_t* const* const stream_keys;

@@ -10,6 +10,14 @@ const std::unordered_map<std::wstring_view, int> op_word_map = [] {
   return map;
 }();
 
+const absl::flat_hash_map<std::wstring_view, int, wide_view_hash> op_word_flat_map = [] {
+  absl::flat_hash_map<std::wstring_view, int, wide_view_hash> map;
+  for (size_t i = 0; i < op_count; ++i) {
+    map.emplace(op_words[i], static_cast<int>(i));
+  }
+  return map;
+}();
+
 namespace {
 
 // Out of line, as the workloads are, so the benchmark's call through a pointer is a real call.
@@ -50,9 +58,15 @@ constexpr peer_technique technique(const char* name) {
 
 }  // namespace
 
-const peer_technique peer_techniques[4] = {
+const peer_technique peer_techniques[6] = {
     technique<gperf_index>("gperf"),
     technique<unordered_map_index>("unordered_map"),
     technique<binary_search_index>("binary_search"),
     technique<switch_index>("switch"),
+    technique<flat_hash_map_index>("flat_hash_map"),
+    technique<re2c_index>("re2c"),
+};
+
+const peer_technique leading_part_peers[1] = {
+    technique<re2c_prefix_index>("re2c_prefix"),
 };

@@ -1,11 +1,17 @@
-// The techniques a programmer would pick instead of kwsel, each with the whole-word semantics of
-// the comparison chain: a key selects the keyword it equals, anything else is a miss. Each comes as
-// a matcher (key -> index or kwsel_none), inline here so a scan and a single-key benchmark expand
-// it the same way, and as a dispatch scan of the workloads' shape (see peers.cpp).
+// The techniques a programmer would pick instead of kwsel. All but one have the whole-word
+// semantics of the comparison chain: a key selects the keyword it equals, anything else is a miss;
+// re2c_prefix has kwsel's. Each comes as a matcher (key -> index or kwsel_none), inline here so a
+// scan and a single-key benchmark expand it the same way, and as a dispatch scan of the workloads'
+// shape (see peers.cpp).
 #pragma once
+
+#include <absl/container/flat_hash_map.h>
+#include <absl/hash/hash.h>
+#include <absl/types/span.h>
 
 #include <algorithm>  // lower_bound
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cwchar>  // wcscmp
 #include <string_view>
@@ -15,6 +21,7 @@
 #include "bench/opt_args.h"
 #include "bench/workloads.h"
 #include "kwsel/kwsel.h"
+#include "op_keywords_re2c.h"  // re2c_index, re2c_prefix_index: generated from op_list by re2c
 #include "suite/op_keywords.h"
 
 // The baseline's comparison chain as a matcher, keyword by keyword in index order: the reference
@@ -47,6 +54,23 @@ extern const std::unordered_map<std::wstring_view, int> op_word_map;
 KWSEL_ALWAYS_INLINE inline int unordered_map_index(const wchar_t* key) {
   auto hit = op_word_map.find(std::wstring_view(key));
   return hit != op_word_map.end() ? hit->second : kwsel_none;
+}
+
+// Abseil hashes std::wstring but (in Debian's version) not std::wstring_view: the view's
+// characters are hashed as the span of them, which is what Abseil hashes a std::wstring by.
+struct wide_view_hash {
+  size_t operator()(std::wstring_view key) const {
+    return absl::Hash<absl::Span<const wchar_t>>{}(
+        absl::Span<const wchar_t>(key.data(), key.size()));
+  }
+};
+
+// Built once, before main, from op_words.
+extern const absl::flat_hash_map<std::wstring_view, int, wide_view_hash> op_word_flat_map;
+
+KWSEL_ALWAYS_INLINE inline int flat_hash_map_index(const wchar_t* key) {
+  auto hit = op_word_flat_map.find(std::wstring_view(key));
+  return hit != op_word_flat_map.end() ? hit->second : kwsel_none;
 }
 
 struct sorted_op_word {
@@ -128,7 +152,8 @@ struct dispatch_event {
   opt_args values;
 };
 
-constexpr int dispatch_trace_capacity = 128;
+// Enough for the longest named workload, the stream.
+constexpr int dispatch_trace_capacity = 8192;
 
 struct dispatch_trace {
   int count;  // events seen; only the first dispatch_trace_capacity are kept
@@ -143,4 +168,8 @@ struct peer_technique {
   void (*trace)(int argc, const wchar_t* const* argv, dispatch_trace* out);
 };
 
-extern const peer_technique peer_techniques[4];
+// The peers with the baseline's whole-word semantics.
+extern const peer_technique peer_techniques[6];
+
+// The peers with kwsel's semantics: a key selects the first keyword of which it is a leading part.
+extern const peer_technique leading_part_peers[1];

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Do kwsel64 and kwsel_bench agree, and is the timed work really done?
 
-For every named workload, kwsel64 runs on the workload's words followed by "-loops N -repeat R",
-and kwsel_bench times the same rows on exactly that argument vector (given after "--", program
-path included). Printed per row:
+For every named workload, kwsel64 runs on the workload's words followed by "-loops N -repeat R"
+(N scaled down for a workload of more than 64 option words: the stream), and kwsel_bench times
+the same rows on exactly that argument vector (given after "--", program path included). Printed
+per row:
 
   agreement: the runner's ns per call (median over the rounds of ms * 1e6 / loops), Google
              Benchmark's median over its repetitions, and runner / benchmark (expected 0.8 to
@@ -25,6 +26,14 @@ import subprocess
 import sys
 
 ROW = re.compile(r"^\s*(\S+) = ([0-9.]+) ms\s*$")
+
+
+def loops_for(words, loops):
+    """N for one workload: `loops` for one of up to 64 option words (every workload but the
+    stream), proportionally fewer for a longer one, so that its rounds take about as long as
+    long_mixed's."""
+    options = sum(w.startswith("-") for w in words)
+    return max(10, loops * 64 // max(64, options))
 
 
 def runner_ms(program, words, loops, repeat):
@@ -100,7 +109,7 @@ def cross_check(program, bench, workloads, loops):
     out_file = "/tmp/kwsel-agreement.callgrind.%d" % os.getpid()
     try:
         for name, words in workloads:
-            argv = [program] + words + ["-loops", str(loops), "-repeat", "1"]
+            argv = [program] + words + ["-loops", str(loops_for(words, loops)), "-repeat", "1"]
             runner = instructions_per_call(argv, set(WORKLOAD.values()), out_file)
             pattern = "^scan/(%s)/cmdline$" % "|".join(re.escape(r) for r in WORKLOAD)
             gb = instructions_per_call(
@@ -154,22 +163,28 @@ def main():
     median = statistics.median
     agreement = []
     linearity = []
+    fewer = []
     for name, words in workloads:
         # The three measurements take turns, so a change in the machine's load meets all of them.
         at_n, at_10n, gb = {}, {}, {}
+        n = loops_for(words, args.loops)
+        if n != args.loops:
+            fewer.append("%s %d" % (name, n))
         for _ in range(args.passes):
-            argv, rounds = runner_ms(program, words, args.loops, args.repeat)
+            argv, rounds = runner_ms(program, words, n, args.repeat)
             merge(at_n, rounds)
-            merge(at_10n, runner_ms(program, words, 10 * args.loops, args.repeat)[1])
+            merge(at_10n, runner_ms(program, words, 10 * n, args.repeat)[1])
             merge(gb, bench_ns(bench, argv, list(rounds), args.repeat, args.min_time))
         for row in at_n:
             ms, ms10 = median(at_n[row]), median(at_10n[row])
-            runner, bench_median = ms * 1e6 / args.loops, median(gb[row])
+            runner, bench_median = ms * 1e6 / n, median(gb[row])
             agreement.append((name, row, runner, bench_median, runner / bench_median))
             linearity.append((name, row, ms, ms10, ms10 / ms))
 
     print("CPU %d, N = %d loops; %d passes of %d rounds (runner) and %d repetitions (gbench)"
           % (args.cpu, args.loops, args.passes, args.repeat, args.repeat))
+    if fewer:
+        print("N for longer workloads: " + ", ".join(fewer))
     print()
     print("%-14s %-11s %12s %12s %7s" % ("workload", "row", "runner ns", "gbench ns", "ratio"))
     for name, row, runner, gb, ratio in agreement:

@@ -22,7 +22,8 @@ import matplotlib.pyplot as plt  # noqa: E402
 SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 # The baseline, kwsel's forms, then the peers: the order of the bars.
 KWSEL_FORMS = ["kwsel", "kwsel_fn", "kwsel_n_fn", "kwsel_a_fn"]
-PEERS = ["gperf", "unordered_map", "binary_search", "switch"]
+PEERS = ["gperf", "unordered_map", "binary_search", "switch", "flat_hash_map", "re2c",
+         "re2c_prefix"]
 ORDER = ["_tcscmp"] + KWSEL_FORMS + PEERS
 
 

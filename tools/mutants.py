@@ -155,4 +155,35 @@ MUTANTS = [
            "std::wstring_view(entry.word) < std::wstring_view(sorted[j - 1].word)",
            "std::wstring_view(entry.word) > std::wstring_view(sorted[j - 1].word)"),
     mutant("gperf-keyword-letter", "suite/op_keywords.gperf", "\nmov, 3\n", "\nmox, 3\n"),
+    mutant("flat-hash-map-three-characters", "suite/peers.h",
+           "op_word_flat_map.find(std::wstring_view(key))",
+           "op_word_flat_map.find(std::wstring_view(key, 3))"),
+    # Read past the terminator, otherwise right: only the keys at a page's edge show it.
+    mutant("binary-search-reads-past-terminator", "suite/peers.h",
+           "wcscmp(hit->word, key) == 0 ? hit->index",
+           "wmemcmp(hit->word, key, 4) == 0 ? hit->index"),
+
+    # The re2c matchers' rules, derived from op_list; re2c_prefix is tested against the walker.
+    mutant("re2c-prefix-no-empty-key", "suite/re2c_rules.cpp",
+           "for (size_t len = 0; len <= word.size(); ++len)",
+           "for (size_t len = 1; len <= word.size(); ++len)"),
+    mutant("re2c-prefix-no-whole-keyword", "suite/re2c_rules.cpp",
+           "for (size_t len = 0; len <= word.size(); ++len)",
+           "for (size_t len = 0; len < word.size(); ++len)"),
+    mutant("re2c-prefix-later-keyword-wins", "suite/re2c_rules.cpp",
+           "  for (const rule& r : *rules) {\n    if (r.text == text) {\n      return;",
+           "  for (rule& r : *rules) {\n    if (r.text == text) {\n"
+           "      r.index = index;\n      return;"),
+    mutant("re2c-signed-code-units", "suite/re2c_rules.cpp",
+           "re2c:define:YYCTYPE = uint32_t;", "re2c:define:YYCTYPE = int32_t;"),
+
+    # The varied stream's generator.
+    mutant("stream-xorshift-shift", "suite/named_workloads.cpp", "x ^= x >> 17;", "x ^= x >> 15;"),
+    mutant("stream-keeps-runner-options", "suite/named_workloads.cpp",
+           "if (kwsel(key, opt_list) == kwsel_none) {", "if (kwsel(key, opt_list) != 99) {"),
+    mutant("stream-changed-keyword-may-hit", "suite/named_workloads.cpp",
+           "      if (is_op_word(key)) {\n        continue;\n      }\n", ""),
+    mutant("stream-leading-part-may-be-whole", "suite/named_workloads.cpp",
+           "random_below(state, static_cast<uint32_t>(len - 1))] = L'\\0';",
+           "random_below(state, static_cast<uint32_t>(len))] = L'\\0';"),
 ]

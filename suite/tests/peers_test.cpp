@@ -1,15 +1,22 @@
-// Pins down that every peer dispatches exactly as the comparison-chain baseline: its matcher on
-// every key of every named workload and on keys chosen to trip each technique, and its timed scan's
-// own code, traced, on every named workload.
+// Pins down that every peer dispatches exactly as its reference: the whole-word peers as the
+// comparison-chain baseline, the leading-part peers as kwsel's list walker. Each peer's matcher is
+// checked on every key of every named workload and on keys chosen to trip each technique, and its
+// timed scan's own code, traced, on every named workload.
 #include "suite/peers.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <cwchar>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "bench/opt_args.h"
+#include "bench/options.h"  // opt_list
 #include "suite/named_workloads.h"
 
 namespace {
@@ -73,63 +80,56 @@ TEST(PeerKeywords, GperfFileListsEveryKeywordWithItsIndex) {
 // that hash or sort next to keywords, the empty key, and wide characters whose low byte is that
 // of a keyword character (a narrowing by truncation would take L"\x161" L"dd" for "add").
 const wchar_t* const tricky_keys[] = {
-    L"add",
-    L"rem",
-    L"del",
-    L"mov",
-    L"set",
-    L"get",
-    L"mul",
-    L"div",
-    L"rot",
-    L"sub",
-    L"",
-    L"a",
-    L"s",
-    L"su",
-    L"ad",
-    L"addx",
-    L"subx",
-    L"adda",
-    L"subsub",
-    L"ADD",
-    L"Sub",
-    L"aDd",
-    L"ada",
-    L"sua",
-    L"zzz",
-    L"aaa",
-    L"abc",
-    L"sux",
-    L"tub",
-    L"de",
-    L"dim",
-    L"gex",
-    L"mox",
-    L"mu",
-    L"rex",
-    L"ro",
-    L"seu",
-    L"-add",
-    L"add ",
-    L" add",
-    L"ad\x64",
+    L"add", L"rem", L"del", L"mov", L"set", L"get", L"mul", L"div", L"rot", L"sub", L"", L"a", L"s",
+    L"su", L"ad", L"addx", L"subx", L"adda", L"subsub", L"ADD", L"Sub", L"aDd", L"ada", L"sua",
+    L"zzz", L"aaa", L"abc", L"sux", L"tub", L"de", L"dim", L"gex", L"mox", L"mu", L"rex", L"ro",
+    L"seu", L"-add", L"add ", L" add", L"ad\x64",
     L"\x161"
     L"dd",
     L"a\x164"
     L"d",
-    L"ad\x10064",
-    L"su\xDCE2",
-    L"\x7F\x7F\x7F",
+    L"ad\x10064", L"su\xDCE2", L"\x7F\x7F\x7F",
     L"\x80"
     L"dd",
-    L"addaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddadd"};
+    L"addaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddaddadd",
+    // Code units outside Unicode's range, which a UTF-32 matcher might not expect: wchar_t holds
+    // any 32-bit value, negative ones included.
+    L"\x110000", L"ad\x110064", L"\xFFFFFFFF", L"su\xFFFFFFFF",
+    L"\x7FFFFFFF"
+    L"dd",
+    // The list's separator, which the walker never matches.
+    L"|", L"ad|", L"add|", L"add|rem", L"|add"};
+
+// Every keyword, each of its leading parts (the empty key included), and each extended by a
+// character: the keys that tell a whole-word matcher from a leading-part one, whatever the
+// keywords are.
+std::vector<std::wstring> keys_around_the_keywords() {
+  std::vector<std::wstring> keys;
+  for (const wchar_t* word : op_words) {
+    std::wstring text = word;
+    for (size_t len = 0; len <= text.size(); ++len) {
+      keys.push_back(text.substr(0, len));
+    }
+    keys.push_back(text + L"x");
+    keys.push_back(text + text);
+  }
+  return keys;
+}
 
 TEST(PeerMatchers, AgreeWithTheBaselineOnTrickyKeys) {
   for (const peer_technique& peer : peer_techniques) {
     for (const wchar_t* key : tricky_keys) {
       EXPECT_EQ(peer.match(key), tcscmp_index(key))
           << peer.name << " on \"" << narrow_for_message(key) << "\"";
+    }
+  }
+}
+
+TEST(PeerMatchers, AgreeWithTheBaselineAroundEveryKeyword) {
+  for (const peer_technique& peer : peer_techniques) {
+    for (const std::wstring& key : keys_around_the_keywords()) {
+      EXPECT_EQ(peer.match(key.c_str()), tcscmp_index(key.c_str()))
+          << peer.name << " on \"" << narrow_for_message(key.c_str()) << "\"";
     }
   }
 }
@@ -150,6 +150,69 @@ TEST(PeerMatchers, AgreeWithTheBaselineOnEveryOptionWordOfEveryWorkload) {
   }
 }
 
+TEST(LeadingPartPeers, AgreeWithTheWalkerOnTrickyKeysAndAroundEveryKeyword) {
+  for (const peer_technique& peer : leading_part_peers) {
+    for (const wchar_t* key : tricky_keys) {
+      EXPECT_EQ(peer.match(key), kwsel(key, op_list))
+          << peer.name << " on \"" << narrow_for_message(key) << "\"";
+    }
+    for (const std::wstring& key : keys_around_the_keywords()) {
+      EXPECT_EQ(peer.match(key.c_str()), kwsel(key.c_str(), op_list))
+          << peer.name << " on \"" << narrow_for_message(key.c_str()) << "\"";
+    }
+  }
+}
+
+TEST(LeadingPartPeers, AgreeWithTheWalkerOnEveryOptionWordOfEveryWorkload) {
+  for (const peer_technique& peer : leading_part_peers) {
+    for (size_t w = 0; w < named_workload_count; ++w) {
+      const named_workload& load = named_workloads[w];
+      for (int i = 0; i < load.argc; ++i) {
+        if (load.argv[i][0] != L'-') {
+          continue;
+        }
+        const wchar_t* key = load.argv[i] + 1;
+        EXPECT_EQ(peer.match(key), kwsel(key, op_list))
+            << peer.name << " on " << load.name << " argument " << i;
+      }
+    }
+  }
+}
+
+// A matcher may read the key up to its terminator and no further: every key of
+// keys_around_the_keywords, tricky_keys and the stream is copied so that its terminator is the last
+// character before an unreadable page, and every peer matches it there (a read past it ends the
+// test with SIGSEGV) to the result it gives the key elsewhere.
+TEST(AllPeers, ReadNoFurtherThanTheTerminator) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* area = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(area, MAP_FAILED);
+  char* guard = static_cast<char*>(area) + page;
+  ASSERT_EQ(mprotect(guard, page, PROT_NONE), 0);
+
+  std::vector<std::wstring> keys = keys_around_the_keywords();
+  keys.insert(keys.end(), std::begin(tricky_keys), std::end(tricky_keys));
+  keys.insert(keys.end(), stream_keys, stream_keys + stream_key_count);
+  std::vector<const peer_technique*> peers;
+  for (const peer_technique& peer : peer_techniques) {
+    peers.push_back(&peer);
+  }
+  for (const peer_technique& peer : leading_part_peers) {
+    peers.push_back(&peer);
+  }
+  for (const std::wstring& key : keys) {
+    size_t bytes = (key.size() + 1) * sizeof(wchar_t);
+    ASSERT_LE(bytes, page);
+    wchar_t* at_edge = reinterpret_cast<wchar_t*>(guard - bytes);
+    std::memcpy(at_edge, key.c_str(), bytes);
+    for (const peer_technique* peer : peers) {
+      EXPECT_EQ(peer->match(at_edge), peer->match(key.c_str()))
+          << peer->name << " on \"" << narrow_for_message(key.c_str()) << "\"";
+    }
+  }
+  munmap(area, 2 * page);
+}
+
 // The baseline's scan written out as scan_tcscmp has it, recording each option word it visits.
 void trace_baseline(int argc, const wchar_t* const* argv, dispatch_trace* out) {
   out->count = 0;
@@ -168,27 +231,65 @@ void trace_baseline(int argc, const wchar_t* const* argv, dispatch_trace* out) {
   }
 }
 
+// kwsel's scan written out as scan_kwsel has it: the walker's index, a switch of ten arms that all
+// read values.
+void trace_walker(int argc, const wchar_t* const* argv, dispatch_trace* out) {
+  out->count = 0;
+  for (int i = 0; i < argc; ++i) {
+    if (argv[i][0] != L'-') {
+      continue;
+    }
+    dispatch_event e{i, kwsel(argv[i] + 1, op_list), opt_args{{0, 0, 0, 0}, 0}};
+    if (e.match != kwsel_none) {
+      opt_args local{{0, 0, 0, 0}, 0};
+      i = fetch_opt_args(argc, argv, i, &local);
+      e.values = local;
+    }
+    ASSERT_LT(out->count, dispatch_trace_capacity);
+    out->events[out->count++] = e;
+  }
+}
+
+void expect_same_trace(const dispatch_trace& actual, const dispatch_trace& expected) {
+  ASSERT_EQ(actual.count, expected.count);
+  for (int e = 0; e < expected.count; ++e) {
+    const dispatch_event& a = actual.events[e];
+    const dispatch_event& x = expected.events[e];
+    EXPECT_EQ(a.arg, x.arg) << "event " << e;
+    EXPECT_EQ(a.match, x.match) << "event " << e;
+    EXPECT_EQ(a.values.cnt, x.values.cnt) << "event " << e;
+    for (int32_t v = 0; v < x.values.cnt; ++v) {
+      EXPECT_EQ(a.values.val[v], x.values.val[v]) << "event " << e << " value " << v;
+    }
+  }
+}
+
+// Large enough for the stream's thousands of option words: kept off the stack.
+dispatch_trace expected_trace;
+dispatch_trace actual_trace;
+
 TEST(PeerScans, DispatchTheSameWordsWithTheSameValuesAsTheBaseline) {
   for (size_t w = 0; w < named_workload_count; ++w) {
     const named_workload& load = named_workloads[w];
-    dispatch_trace expected;
-    trace_baseline(load.argc, load.argv, &expected);
-    ASSERT_GT(expected.count, 0) << load.name;
+    trace_baseline(load.argc, load.argv, &expected_trace);
+    ASSERT_GT(expected_trace.count, 0) << load.name;
     for (const peer_technique& peer : peer_techniques) {
       SCOPED_TRACE(std::string(peer.name) + " on " + load.name);
-      dispatch_trace actual;
-      peer.trace(load.argc, load.argv, &actual);
-      ASSERT_EQ(actual.count, expected.count);
-      for (int e = 0; e < expected.count; ++e) {
-        const dispatch_event& a = actual.events[e];
-        const dispatch_event& x = expected.events[e];
-        EXPECT_EQ(a.arg, x.arg) << "event " << e;
-        EXPECT_EQ(a.match, x.match) << "event " << e;
-        EXPECT_EQ(a.values.cnt, x.values.cnt) << "event " << e;
-        for (int32_t v = 0; v < x.values.cnt; ++v) {
-          EXPECT_EQ(a.values.val[v], x.values.val[v]) << "event " << e << " value " << v;
-        }
-      }
+      peer.trace(load.argc, load.argv, &actual_trace);
+      expect_same_trace(actual_trace, expected_trace);
+    }
+  }
+}
+
+TEST(LeadingPartPeerScans, DispatchTheSameWordsWithTheSameValuesAsTheWalker) {
+  for (size_t w = 0; w < named_workload_count; ++w) {
+    const named_workload& load = named_workloads[w];
+    trace_walker(load.argc, load.argv, &expected_trace);
+    ASSERT_GT(expected_trace.count, 0) << load.name;
+    for (const peer_technique& peer : leading_part_peers) {
+      SCOPED_TRACE(std::string(peer.name) + " on " + load.name);
+      peer.trace(load.argc, load.argv, &actual_trace);
+      expect_same_trace(actual_trace, expected_trace);
     }
   }
 }
@@ -202,8 +303,8 @@ TEST(NamedWorkloads, HoldTheirKindsOfWords) {
     int hits;
   };
   const expectation expected[] = {
-      {"typical", 5, 2}, {"first_hit", 4, 4},     {"last_hit", 4, 4},
-      {"misses", 4, 0},  {"abbreviations", 3, 0}, {"long_mixed", 64, 43},
+      {"typical", 5, 2},       {"first_hit", 4, 4},    {"last_hit", 4, 4},     {"misses", 4, 0},
+      {"abbreviations", 3, 0}, {"long_mixed", 64, 43}, {"stream", 4096, 1952},
   };
   ASSERT_EQ(named_workload_count, sizeof expected / sizeof expected[0]);
   for (size_t w = 0; w < named_workload_count; ++w) {
@@ -219,6 +320,109 @@ TEST(NamedWorkloads, HoldTheirKindsOfWords) {
     }
     EXPECT_EQ(words, expected[w].option_words) << load.name;
     EXPECT_EQ(hits, expected[w].hits) << load.name;
+  }
+}
+
+const named_workload& stream_workload() {
+  for (size_t w = 0; w < named_workload_count; ++w) {
+    if (std::string(named_workloads[w].name) == "stream") {
+      return named_workloads[w];
+    }
+  }
+  ADD_FAILURE() << "no named workload \"stream\"";
+  return named_workloads[0];
+}
+
+// The stream's keys are its workload's option words, each followed by at most two values below
+// 1000, and a good part of them by one.
+TEST(Stream, KeysAreTheOptionWordsOfTheStreamWorkload) {
+  const named_workload& load = stream_workload();
+  size_t keys = 0;
+  int words_with_values = 0;
+  for (int i = 1; i < load.argc; ++i) {
+    ASSERT_NE(load.argv[i][0], L'\0') << "argument " << i;
+    if (load.argv[i][0] == L'-') {
+      ASSERT_LT(keys, stream_key_count);
+      EXPECT_EQ(stream_keys[keys], load.argv[i] + 1) << "key " << keys;
+      ++keys;
+      continue;
+    }
+    int values = 1;
+    while (i + values < load.argc && load.argv[i + values][0] != L'-') {
+      ++values;
+    }
+    EXPECT_LE(values, 2) << "argument " << i;
+    for (int v = 0; v < values; ++v) {
+      const wchar_t* value = load.argv[i + v];
+      EXPECT_LE(wcslen(value), 3u) << "argument " << i + v;
+      EXPECT_EQ(wcsspn(value, L"0123456789"), wcslen(value)) << "argument " << i + v;
+    }
+    ++words_with_values;
+    i += values - 1;
+  }
+  EXPECT_EQ(keys, stream_key_count);
+  EXPECT_GT(words_with_values, static_cast<int>(stream_key_count / 5));
+  EXPECT_LT(words_with_values, static_cast<int>(stream_key_count * 3 / 5));
+}
+
+// Every key is a keyword, a leading part of one, a keyword's length without being one, or a
+// keyword extended; each kind makes at least a tenth of the stream, every keyword comes up, few
+// keys repeat the one before, and none is an option of the runner (which reads the workload too).
+TEST(Stream, MixesEveryKindOfKeyInAVariedOrder) {
+  size_t whole = 0, leading_part = 0, same_length = 0, extension = 0;
+  bool keyword_seen[op_count] = {};
+  size_t repeats = 0;
+  for (size_t k = 0; k < stream_key_count; ++k) {
+    const wchar_t* key = stream_keys[k];
+    SCOPED_TRACE("key " + std::to_string(k) + " \"" + narrow_for_message(key) + "\"");
+    EXPECT_EQ(kwsel(key, opt_list), kwsel_none);
+    bool keyword_length = false;
+    bool extends_keyword = false;
+    for (const wchar_t* word : op_words) {
+      keyword_length |= wcslen(word) == wcslen(key);
+      extends_keyword |= wcslen(key) > wcslen(word) && std::wcsncmp(key, word, wcslen(word)) == 0;
+    }
+    int index = tcscmp_index(key);
+    if (index != kwsel_none) {
+      ++whole;
+      keyword_seen[index] = true;
+    } else if (kwsel(key, op_list) != kwsel_none) {
+      EXPECT_NE(key[0], L'\0');
+      ++leading_part;
+    } else if (keyword_length) {
+      ++same_length;
+    } else {
+      EXPECT_TRUE(extends_keyword);
+      ++extension;
+    }
+    if (k > 0 && wcscmp(key, stream_keys[k - 1]) == 0) {
+      ++repeats;
+    }
+  }
+  EXPECT_EQ(whole + leading_part + same_length + extension, stream_key_count);
+  for (size_t count : {whole, leading_part, same_length, extension}) {
+    EXPECT_GE(count, stream_key_count / 10);
+  }
+  for (size_t i = 0; i < op_count; ++i) {
+    EXPECT_TRUE(keyword_seen[i]) << narrow_for_message(op_words[i]);
+  }
+  EXPECT_LT(repeats, stream_key_count / 20);
+}
+
+// The generator is the suite's own, from a fixed seed: its first and last words are these in
+// every build, whatever the compiler or library.
+TEST(Stream, IsTheSameInEveryBuild) {
+  const named_workload& load = stream_workload();
+  const wchar_t* const first[] = {L"kwsel64", L"-get", L"-del",   L"274",   L"-add", L"829",
+                                  L"-set",    L"86",   L"-delmy", L"-mulc", L"-sub", L"-s"};
+  const wchar_t* const last[] = {L"708", L"748", L"-sjb", L"-sub", L"-div", L"507", L"92", L"-del"};
+  ASSERT_EQ(load.argc, 6371);
+  for (size_t i = 0; i < std::size(first); ++i) {
+    EXPECT_STREQ(load.argv[i], first[i]) << "argument " << i;
+  }
+  for (size_t i = 0; i < std::size(last); ++i) {
+    size_t at = load.argc - std::size(last) + i;
+    EXPECT_STREQ(load.argv[at], last[i]) << "argument " << at;
   }
 }
 

@@ -15,24 +15,27 @@ fail() {
   failures=$((failures + 1))
 }
 
-"$bench" '--benchmark_filter=^scan/.*/(first_hit|cmdline)$|^match/.*/miss$' \
+"$bench" '--benchmark_filter=^scan/.*/(first_hit|cmdline|stream)$|^match/.*/(miss|stream)$' \
   --benchmark_min_time=0.001 --benchmark_repetitions=2 \
   --benchmark_out="$dir/suite.json" --benchmark_out_format=json \
   -- kwsel64 -add 1 2 -sub 7 >/dev/null || fail "kwsel_bench ended with $?"
 
-techniques=(_tcscmp kwsel kwsel_fn kwsel_n_fn kwsel_a_fn gperf unordered_map binary_search switch)
+techniques=(_tcscmp kwsel kwsel_fn kwsel_n_fn kwsel_a_fn gperf unordered_map binary_search switch
+  flat_hash_map re2c re2c_prefix)
 for t in "${techniques[@]}"; do
-  for name in "scan/$t/cmdline" "scan/$t/first_hit" "match/$t/miss"; do
+  for name in "scan/$t/cmdline" "scan/$t/first_hit" "scan/$t/stream" "match/$t/miss" \
+    "match/$t/stream"; do
     grep -q "\"name\": \"${name}_median\"" "$dir/suite.json" || fail "no median of $name"
   done
 done
 
 "${chart[@]}" "$dir/suite.json" "$dir/suite.svg" || fail "chart.py ended with $?"
-for text in "scan of cmdline" "scan of first_hit" "matcher alone, miss key" "${techniques[@]}"; do
+for text in "scan of cmdline" "scan of first_hit" "scan of stream" "matcher alone, miss key" \
+  "matcher alone, stream key" "${techniques[@]}"; do
   grep -q ">$text<" "$dir/suite.svg" 2>/dev/null || fail "chart lacks \"$text\""
 done
 
 [ "$("$bench" --list_workloads | cut -d' ' -f1 | tr '\n' ' ')" = \
-  "typical first_hit last_hit misses abbreviations long_mixed " ] || fail "workload list"
+  "typical first_hit last_hit misses abbreviations long_mixed stream " ] || fail "workload list"
 
 [ "$failures" -eq 0 ] && echo "ok"
