@@ -286,8 +286,10 @@ struct compiled {
                 "kwsel_ct: the list has more leading parts (sum of token lengths + 1) than the 512 "
                 "it handles");
   static constexpr size_t longest = shape.longest;
+  // A list it rejects gets no parts, so the static_assert above is the only message.
   static constexpr size_t parts_bound =
-      shape.parts <= max_parts && shape.longest <= max_longest ? shape.parts : 0;
+      shape.terminated && shape.parts <= max_parts && shape.longest <= max_longest ? shape.parts
+                                                                                   : 0;
   static constexpr part_list<parts_bound> parts =
       list_parts<Char, sizeof list / sizeof list[0], parts_bound>(list, shape.length);
   static constexpr hash_params<longest> hash = search<longest>(list, parts);
