@@ -37,6 +37,7 @@ std::vector<scan_technique> scan_techniques() {
   for (const peer_technique& peer : peer_techniques) {
     all.push_back({peer.name, peer.scan});
   }
+  all.push_back({compiled_technique.name, compiled_technique.scan});
   return all;
 }
 
@@ -65,24 +66,57 @@ void match_alone(benchmark::State& state, const wchar_t* key) {
   }
 }
 
+// The option words of long_mixed, in order, one per iteration and round again: hits, misses and
+// abbreviations mixed, so a technique whose branches follow the key pays for the ones it
+// mispredicts.
+template <int (*Match)(const wchar_t*)>
+void match_stream(benchmark::State& state, const std::vector<const wchar_t*>* keys) {
+  size_t next = 0;
+  for (auto _ : state) {
+    const wchar_t* k = (*keys)[next];
+    benchmark::DoNotOptimize(k);
+    int result = Match(k);
+    benchmark::DoNotOptimize(result);
+    next = next + 1 == keys->size() ? 0 : next + 1;
+  }
+}
+
 using match_benchmark = void (*)(benchmark::State&, const wchar_t*);
+using stream_benchmark = void (*)(benchmark::State&, const std::vector<const wchar_t*>*);
 
 struct match_technique {
   const char* name;
   match_benchmark run;
+  stream_benchmark stream;
 };
 
 const match_technique match_techniques[] = {
-    {"_tcscmp", match_alone<tcscmp_index>},
-    {"kwsel", match_alone<kwsel_step>},
-    {"kwsel_fn", match_alone<kwsel_fn_step>},
-    {"kwsel_n_fn", match_alone<kwsel_n_fn_step>},
-    {"kwsel_a_fn", match_alone<kwsel_a_fn_step>},
-    {"gperf", match_alone<gperf_index>},
-    {"unordered_map", match_alone<unordered_map_index>},
-    {"binary_search", match_alone<binary_search_index>},
-    {"switch", match_alone<switch_index>},
+    {"_tcscmp", match_alone<tcscmp_index>, match_stream<tcscmp_index>},
+    {"kwsel", match_alone<kwsel_step>, match_stream<kwsel_step>},
+    {"kwsel_fn", match_alone<kwsel_fn_step>, match_stream<kwsel_fn_step>},
+    {"kwsel_n_fn", match_alone<kwsel_n_fn_step>, match_stream<kwsel_n_fn_step>},
+    {"kwsel_a_fn", match_alone<kwsel_a_fn_step>, match_stream<kwsel_a_fn_step>},
+    {"gperf", match_alone<gperf_index>, match_stream<gperf_index>},
+    {"unordered_map", match_alone<unordered_map_index>, match_stream<unordered_map_index>},
+    {"binary_search", match_alone<binary_search_index>, match_stream<binary_search_index>},
+    {"switch", match_alone<switch_index>, match_stream<switch_index>},
+    {"kwsel_ct", match_alone<kwsel_ct_index>, match_stream<kwsel_ct_index>},
 };
+
+std::vector<const wchar_t*> varied_keys() {
+  std::vector<const wchar_t*> keys;
+  for (size_t w = 0; w < named_workload_count; ++w) {
+    if (std::strcmp(named_workloads[w].name, "long_mixed") != 0) {
+      continue;
+    }
+    for (int i = 0; i < named_workloads[w].argc; ++i) {
+      if (named_workloads[w].argv[i][0] == L'-') {
+        keys.push_back(named_workloads[w].argv[i] + 1);
+      }
+    }
+  }
+  return keys;
+}
 
 // One line per named workload: its name, then its arguments after the program name (the
 // agreement script hands them to kwsel64).
@@ -146,6 +180,12 @@ int main(int argc, char** argv) {
           ("match/" + std::string(t.name) + "/" + named_keys[k].name).c_str(), t.run,
           named_keys[k].key);
     }
+  }
+
+  static const std::vector<const wchar_t*> varied = varied_keys();
+  for (const match_technique& t : match_techniques) {
+    benchmark::RegisterBenchmark(("match/" + std::string(t.name) + "/varied").c_str(), t.stream,
+                                 &varied);
   }
 
   benchmark::RunSpecifiedBenchmarks();

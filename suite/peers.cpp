@@ -61,3 +61,5 @@ const peer_technique peer_techniques[4] = {
     technique<binary_search_index>("binary_search"),
     technique<switch_index>("switch"),
 };
+
+const peer_technique compiled_technique = technique<kwsel_ct_index>("kwsel_ct");

@@ -13,6 +13,7 @@
 #include "bench/opt_args.h"
 #include "bench/workloads.h"
 #include "kwsel/kwsel.h"
+#include "kwsel/kwsel_ct.h"
 #include "suite/op_keywords.h"
 
 // The baseline's comparison chain as a matcher, keyword by keyword in index order: the reference
@@ -126,6 +127,16 @@ KWSEL_ALWAYS_INLINE inline int switch_index(const wchar_t* key) {
   }
 }
 
+// The workload keywords as a constexpr list, which kwsel_ct needs (op_list is defined in the
+// program's sources, out of the compiler's sight here); the suite's tests check the two are equal.
+inline constexpr wchar_t op_list_ct[] = L"add|rem|del|mov|set|get|mul|div|rot|sub";
+
+// kwsel_ct, kwsel's semantics through a perfect hash found at compile time. Unlike the peers it
+// dispatches leading parts, so it is tested against kwsel, not against the chain.
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_index(const wchar_t* key) {
+  return kwsel_ct<op_list_ct>(key);
+}
+
 // What a scan dispatched at one option word: the word's index in the argument vector, the match
 // result, and on a hit the values read.
 struct dispatch_event {
@@ -150,3 +161,6 @@ struct peer_technique {
 };
 
 extern const peer_technique peer_techniques[4];
+
+// kwsel_ct in the same shape as the peers: matcher, timed scan, traced scan.
+extern const peer_technique compiled_technique;

@@ -153,6 +153,68 @@ TEST(PeerScans, DispatchTheSameWordsWithTheSameValuesAsTheBaseline) {
   }
 }
 
+// kwsel_ct has kwsel's semantics, not the chain's: it is checked against the walker, on the same
+// keys and in the same scans as the peers.
+TEST(CompiledTechnique, ListIsTheProgramsList) {
+  EXPECT_EQ(std::wstring(op_list_ct), std::wstring(op_list));
+}
+
+TEST(CompiledTechnique, MatcherAgreesWithKwselOnTrickyKeysAndEveryOptionWord) {
+  for (const wchar_t* key : tricky_keys) {
+    EXPECT_EQ(compiled_technique.match(key), kwsel(key, op_list))
+        << "on \"" << narrow_for_message(key) << "\"";
+  }
+  for (size_t w = 0; w < named_workload_count; ++w) {
+    const named_workload& load = named_workloads[w];
+    for (int i = 0; i < load.argc; ++i) {
+      if (load.argv[i][0] == L'-') {
+        EXPECT_EQ(compiled_technique.match(load.argv[i] + 1), kwsel(load.argv[i] + 1, op_list))
+            << load.name << " argument " << i;
+      }
+    }
+  }
+}
+
+// scan_kwsel's dispatch written out, recording each option word it visits.
+void trace_walker(int argc, const wchar_t* const* argv, dispatch_trace* out) {
+  out->count = 0;
+  for (int i = 0; i < argc; ++i) {
+    if (argv[i][0] != L'-') {
+      continue;
+    }
+    dispatch_event e{i, kwsel(argv[i] + 1, op_list), opt_args{{0, 0, 0, 0}, 0}};
+    if (e.match != kwsel_none) {
+      opt_args local{{0, 0, 0, 0}, 0};
+      i = fetch_opt_args(argc, argv, i, &local);
+      e.values = local;
+    }
+    ASSERT_LT(out->count, dispatch_trace_capacity);
+    out->events[out->count++] = e;
+  }
+}
+
+TEST(CompiledTechnique, ScanDispatchesTheSameWordsWithTheSameValuesAsKwsel) {
+  for (size_t w = 0; w < named_workload_count; ++w) {
+    const named_workload& load = named_workloads[w];
+    SCOPED_TRACE(load.name);
+    dispatch_trace expected;
+    trace_walker(load.argc, load.argv, &expected);
+    dispatch_trace actual;
+    compiled_technique.trace(load.argc, load.argv, &actual);
+    ASSERT_EQ(actual.count, expected.count);
+    for (int e = 0; e < expected.count; ++e) {
+      const dispatch_event& a = actual.events[e];
+      const dispatch_event& x = expected.events[e];
+      EXPECT_EQ(a.arg, x.arg) << "event " << e;
+      EXPECT_EQ(a.match, x.match) << "event " << e;
+      EXPECT_EQ(a.values.cnt, x.values.cnt) << "event " << e;
+      for (int32_t v = 0; v < x.values.cnt; ++v) {
+        EXPECT_EQ(a.values.val[v], x.values.val[v]) << "event " << e << " value " << v;
+      }
+    }
+  }
+}
+
 // The named workloads are what their names say; a workload that dispatched nothing, or every
 // word, would not measure what its chart bar claims.
 TEST(NamedWorkloads, HoldTheirKindsOfWords) {

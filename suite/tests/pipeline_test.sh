@@ -20,7 +20,8 @@ fail() {
   --benchmark_out="$dir/suite.json" --benchmark_out_format=json \
   -- kwsel64 -add 1 2 -sub 7 >/dev/null || fail "kwsel_bench ended with $?"
 
-techniques=(_tcscmp kwsel kwsel_fn kwsel_n_fn kwsel_a_fn gperf unordered_map binary_search switch)
+techniques=(_tcscmp kwsel kwsel_fn kwsel_n_fn kwsel_a_fn gperf unordered_map binary_search switch
+  kwsel_ct)
 for t in "${techniques[@]}"; do
   for name in "scan/$t/cmdline" "scan/$t/first_hit" "match/$t/miss"; do
     grep -q "\"name\": \"${name}_median\"" "$dir/suite.json" || fail "no median of $name"
