@@ -161,7 +161,14 @@ TEST(KwselCompiled, TellsWideCharactersFromTheLettersInTheirLowBits) {
   }
 #endif
   expect_walker_answers<ct_op_list>("ct_op_list", wide);
-  std::vector<char32_t> u32 = {0x161, 0xFF61, 0x10061, 0x7FFFFFFF, 0xFFFFFFFF};
+  // The walker, the reference here, holds a char32_t key as wchar_t: past 16 bits only where
+  // wchar_t has them.
+  std::vector<char32_t> u32 = {0x161, 0xFF61, 0xFFFF};
+#if WCHAR_MAX > 0xFFFF
+  for (char32_t c : {0x10061u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+    u32.push_back(c);
+  }
+#endif
   expect_walker_answers<ct_op_list_u32>("ct_op_list_u32", u32);
 }
 
