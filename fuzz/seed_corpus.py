@@ -42,6 +42,13 @@ LIST_CASES = [
     (OPT_LIST, "loops1"), ("add,rem", "rem"), ("a,,b,", "b"),
 ]
 
+# kwsel_ct's lists are fixed at compile time (tests/kwsel_ct_lists.h): the selector picks one by
+# its first character (modulo their number) and the character type by its second.
+COMPILED_LIST_COUNT = 15
+COMPILED_KEYS = ["add", "sub", "su", "s", "a", "", "addx", "sux", "ADD", "loop", "loop4", "ab",
+                 "abc", "abcd", "b", "x", "|", "\xe9t\xe9", "\x7f", "\x80", "\u0161dd", "a\u0164d",
+                 "\U00010061dd", "ory", "ign", "oo", "addaddadd"]
+
 ARRAY_KEYS = ["add", "sub", "rot", "addx", "address", "subway", "ad", "a", "", "ADD", "xadd",
               "mov"]
 
@@ -92,6 +99,9 @@ def write(target, inputs):
 def main():
     write("walker", [wide_input(sep, lst, key) for lst, key in LIST_CASES
                      for sep in ("|", ",")])
+    write("compiled", [wide_input(chr(COMPILED_LIST_COUNT + lst) + chr(4 + kind),
+                                  COMPILED_KEYS[(4 * lst + kind) % len(COMPILED_KEYS)])
+                       for lst in range(COMPILED_LIST_COUNT) for kind in range(4)])
     write("length_checked", [wide_input("|", lst, key) for lst, key in LIST_CASES] +
           [wide_input("|", OP_LIST, key, chr(n)) for key, n in
            [("addx", 3), ("subway", 3), ("add", 2)]])

@@ -88,6 +88,7 @@ const match_technique match_techniques[] = {
     {"flat_hash_map", match_alone<flat_hash_map_index>},
     {"re2c", match_alone<re2c_index>},
     {"re2c_prefix", match_alone<re2c_prefix_index>},
+    {"kwsel_ct", match_alone<kwsel_ct_index>},
 };
 
 // One matcher on the varied stream, one key per iteration, cycling through the stream's keys in
@@ -124,6 +125,7 @@ const stream_match_technique stream_match_techniques[] = {
     {"flat_hash_map", match_stream<flat_hash_map_index>},
     {"re2c", match_stream<re2c_index>},
     {"re2c_prefix", match_stream<re2c_prefix_index>},
+    {"kwsel_ct", match_stream<kwsel_ct_index>},
 };
 
 // One line per named workload: its name, then its arguments after the program name (the

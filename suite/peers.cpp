@@ -67,6 +67,7 @@ const peer_technique peer_techniques[6] = {
     technique<re2c_index>("re2c"),
 };
 
-const peer_technique leading_part_peers[1] = {
+const peer_technique leading_part_peers[2] = {
     technique<re2c_prefix_index>("re2c_prefix"),
+    technique<kwsel_ct_index>("kwsel_ct"),
 };

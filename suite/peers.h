@@ -1,8 +1,8 @@
 // The techniques a programmer would pick instead of kwsel. All but one have the whole-word
 // semantics of the comparison chain: a key selects the keyword it equals, anything else is a miss;
-// re2c_prefix has kwsel's. Each comes as a matcher (key -> index or kwsel_none), inline here so a
-// scan and a single-key benchmark expand it the same way, and as a dispatch scan of the workloads'
-// shape (see peers.cpp).
+// re2c_prefix and kwsel_ct have kwsel's. Each comes as a matcher (key -> index or kwsel_none),
+// inline here so a scan and a single-key benchmark expand it the same way, and as a dispatch scan
+// of the workloads' shape (see peers.cpp).
 #pragma once
 
 #include <absl/container/flat_hash_map.h>
@@ -21,6 +21,7 @@
 #include "bench/opt_args.h"
 #include "bench/workloads.h"
 #include "kwsel/kwsel.h"
+#include "kwsel/kwsel_ct.h"
 #include "op_keywords_re2c.h"  // re2c_index, re2c_prefix_index: generated from op_list by re2c
 #include "suite/op_keywords.h"
 
@@ -144,6 +145,12 @@ KWSEL_ALWAYS_INLINE inline int switch_index(const wchar_t* key) {
   }
 }
 
+// kwsel_ct, kwsel's semantics through a perfect hash found at compile time. Unlike the peers it
+// dispatches leading parts, so it is tested against kwsel, not against the chain.
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_index(const wchar_t* key) {
+  return kwsel_ct<op_list>(key);
+}
+
 // What a scan dispatched at one option word: the word's index in the argument vector, the match
 // result, and on a hit the values read.
 struct dispatch_event {
@@ -172,4 +179,4 @@ struct peer_technique {
 extern const peer_technique peer_techniques[6];
 
 // The peers with kwsel's semantics: a key selects the first keyword of which it is a leading part.
-extern const peer_technique leading_part_peers[1];
+extern const peer_technique leading_part_peers[2];

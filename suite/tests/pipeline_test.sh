@@ -21,7 +21,7 @@ fail() {
   -- kwsel64 -add 1 2 -sub 7 >/dev/null || fail "kwsel_bench ended with $?"
 
 techniques=(_tcscmp kwsel kwsel_fn kwsel_n_fn kwsel_a_fn gperf unordered_map binary_search switch
-  flat_hash_map re2c re2c_prefix)
+  flat_hash_map re2c re2c_prefix kwsel_ct)
 for t in "${techniques[@]}"; do
   for name in "scan/$t/cmdline" "scan/$t/first_hit" "scan/$t/stream" "match/$t/miss" \
     "match/$t/stream"; do

@@ -1,0 +1,42 @@
+// Lists that kwsel_ct is checked on, by the unit tests and the fuzz target alike: the workload and
+// option lists, every list shape the walker gives a rule for, characters above ASCII, and the
+// largest list kwsel_ct takes. Each comes in every character type kwsel_ct handles.
+#pragma once
+
+#include <cstddef>
+
+// One list text as `name` (wchar_t), `name##_narrow` (char), `name##_u16` and `name##_u32`.
+#define KWSEL_CT_TEST_LIST(name, text)               \
+  inline constexpr wchar_t name[] = L"" text;        \
+  inline constexpr char name##_narrow[] = text;      \
+  inline constexpr char16_t name##_u16[] = u"" text; \
+  inline constexpr char32_t name##_u32[] = U"" text;
+
+KWSEL_CT_TEST_LIST(ct_op_list, "add|rem|del|mov|set|get|mul|div|rot|sub")
+KWSEL_CT_TEST_LIST(ct_option_list, "loops|repeat|loop1|loop2|loop3|loop4")
+KWSEL_CT_TEST_LIST(ct_empty_list, "")
+KWSEL_CT_TEST_LIST(ct_leading_empty, "|a")
+KWSEL_CT_TEST_LIST(ct_inner_empty, "a||b")
+KWSEL_CT_TEST_LIST(ct_trailing_separator, "a|")
+KWSEL_CT_TEST_LIST(ct_lone_separator, "|")
+KWSEL_CT_TEST_LIST(ct_two_separators, "||")
+KWSEL_CT_TEST_LIST(ct_duplicates, "ab|ab|a")
+KWSEL_CT_TEST_LIST(ct_shadowed, "ab|a|b|a")
+KWSEL_CT_TEST_LIST(ct_nested, "a|ab|abc|abcd")
+KWSEL_CT_TEST_LIST(ct_single, "x")
+// The text after the first NUL is not part of the list, as for the walker.
+KWSEL_CT_TEST_LIST(ct_embedded_nul, "a\0b")
+// Bytes above 0x7F are negative chars; they are compared by code value.
+KWSEL_CT_TEST_LIST(ct_high, "\xE9t\xE9|\xE9|\x7F\x80|\xFF")
+// 128 tokens of 3 letters: 512 leading parts counted per token, the most kwsel_ct takes.
+KWSEL_CT_TEST_LIST(
+    ct_largest,
+    "ory|ooq|sgf|zqp|utz|fdo|jec|rzw|ubt|mou|xtu|fta|qcb|bgh|tay|oko|sgq|huj|pav|cou|inr|"
+    "cwi|kyh|qja|csy|dmd|jmc|ava|ggb|pmw|mnc|sug|yvi|kcj|kan|yde|hwd|abo|zpf|vrg|oqg|xye|"
+    "num|dmn|gai|zsj|agf|mtu|sdb|ego|iay|tkj|mcc|cgs|uha|tll|toe|sps|emf|uej|hth|xgf|xur|"
+    "gvm|ptc|nbd|dbq|ihx|wmi|ntp|jqf|xce|hpr|utt|cig|gxa|cin|ohb|bfj|lqs|ecl|eok|vxw|qse|"
+    "sba|plw|jba|tuc|pcx|jke|cco|rlx|bxx|wez|klc|vpc|nza|psa|tvm|msa|tcc|cud|inx|kmx|wso|"
+    "oor|cqy|qaj|tcp|ahw|dpy|tvp|ial|jev|tgq|fyk|vop|hkm|vig|unz|zyg|gmh|skg|eep|lbw|cif|"
+    "dop|ign")
+
+#undef KWSEL_CT_TEST_LIST

@@ -1,0 +1,231 @@
+// Pins down that kwsel_ct gives the walker's answer: on every leading part of every token of every
+// test list and on their extensions by one character, in each character type, with each key in a
+// block of exactly its size so a sanitizer build reports any read past its terminator.
+#include "kwsel/kwsel_ct.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>  // WCHAR_MAX
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/workloads.h"
+#include "tests/kwsel_ct_lists.h"
+
+namespace {
+
+template <class Char>
+using text = std::basic_string<Char>;
+
+// The walker's view of a string in any character type: the same code values as wchar_t.
+template <class Char>
+std::wstring widen(const Char* s) {
+  std::wstring out;
+  for (; *s != Char(0); ++s) {
+    out.push_back(static_cast<wchar_t>(kwsel_ct_detail::code(*s)));
+  }
+  return out;
+}
+
+template <class Char>
+std::string printable(const text<Char>& s) {
+  std::string out = "\"";
+  for (Char c : s) {
+    uint32_t code = kwsel_ct_detail::code(c);
+    if (code >= 0x20 && code < 0x7F) {
+      out.push_back(static_cast<char>(code));
+    } else {
+      out += "\\x{" + std::to_string(code) + "}";
+    }
+  }
+  return out + "\"";
+}
+
+// The tokens of a list as the walker reads them (up to the first NUL).
+template <class Char>
+std::vector<text<Char>> tokens_of(const Char* list) {
+  std::vector<text<Char>> tokens;
+  text<Char> all(list);
+  if (all.empty()) {
+    return tokens;
+  }
+  text<Char> token;
+  for (Char c : all) {
+    if (c == Char('|')) {
+      tokens.push_back(token);
+      token.clear();
+    } else {
+      token.push_back(c);
+    }
+  }
+  if (all.back() != Char('|')) {
+    tokens.push_back(token);
+  }
+  return tokens;
+}
+
+// Keys that probe a list: every leading part of every token, each extended by every character of
+// the list, by characters next to those, by the separator and by bytes above ASCII; and a key
+// longer than any token.
+template <class Char>
+std::vector<text<Char>> probe_keys(const Char* list, const std::vector<Char>& extra) {
+  std::vector<text<Char>> keys = {text<Char>()};
+  std::vector<Char> ext(extra);
+  for (const Char* p = list; *p != Char(0); ++p) {
+    ext.push_back(*p);
+    ext.push_back(static_cast<Char>(*p + 1));
+  }
+  for (Char c : {Char('x'), Char('|'), Char(0x7F), static_cast<Char>(0xE9), static_cast<Char>(0xFF),
+                 static_cast<Char>(0x80)}) {
+    ext.push_back(c);
+  }
+  for (const text<Char>& token : tokens_of(list)) {
+    for (size_t n = 0; n <= token.size(); ++n) {
+      text<Char> part = token.substr(0, n);
+      keys.push_back(part);
+      for (Char c : ext) {
+        if (c != Char(0)) {
+          keys.push_back(part + c);
+        }
+      }
+    }
+    keys.push_back(token + token + token);
+  }
+  return keys;
+}
+
+// A key in a heap block of exactly its length plus the terminator.
+template <class Char>
+std::unique_ptr<Char[]> exact_key(const text<Char>& key) {
+  std::unique_ptr<Char[]> block(new Char[key.size() + 1]);
+  key.copy(block.get(), key.size());
+  block[key.size()] = Char(0);
+  return block;
+}
+
+template <const auto& list>
+void expect_walker_answers(const char* name,
+                           const std::vector<kwsel_ct_detail::char_of<list>>& extra = {}) {
+  using Char = kwsel_ct_detail::char_of<list>;
+  std::wstring wide_list = widen(list);
+  for (const text<Char>& key : probe_keys<Char>(list, extra)) {
+    std::unique_ptr<Char[]> exact = exact_key(key);
+    int expected = kwsel(widen(exact.get()).c_str(), wide_list.c_str());
+    EXPECT_EQ(kwsel_ct<list>(exact.get()), expected) << name << " key " << printable(key);
+  }
+}
+
+// Every list in every character type.
+template <const auto& wide, const auto& narrow, const auto& u16, const auto& u32>
+void expect_walker_answers_in_every_type(const char* name) {
+  expect_walker_answers<wide>(name);
+  expect_walker_answers<narrow>(name);
+  expect_walker_answers<u16>(name);
+  expect_walker_answers<u32>(name);
+}
+
+#define EVERY_TYPE(list) \
+  expect_walker_answers_in_every_type<list, list##_narrow, list##_u16, list##_u32>(#list)
+
+TEST(KwselCompiled, GivesTheWalkersAnswerOnEveryLeadingPartAndItsExtensions) {
+  EVERY_TYPE(ct_op_list);
+  EVERY_TYPE(ct_option_list);
+  EVERY_TYPE(ct_empty_list);
+  EVERY_TYPE(ct_leading_empty);
+  EVERY_TYPE(ct_inner_empty);
+  EVERY_TYPE(ct_trailing_separator);
+  EVERY_TYPE(ct_lone_separator);
+  EVERY_TYPE(ct_two_separators);
+  EVERY_TYPE(ct_duplicates);
+  EVERY_TYPE(ct_shadowed);
+  EVERY_TYPE(ct_nested);
+  EVERY_TYPE(ct_single);
+  EVERY_TYPE(ct_embedded_nul);
+  EVERY_TYPE(ct_high);
+  EVERY_TYPE(ct_largest);
+}
+
+// Wide characters whose low bits are a keyword's letter, which a hash of truncated characters
+// would take for the letter; and, where wchar_t has 32 bits, characters past 16 bits and
+// negative ones.
+TEST(KwselCompiled, TellsWideCharactersFromTheLettersInTheirLowBits) {
+  std::vector<wchar_t> wide = {static_cast<wchar_t>(0x161), static_cast<wchar_t>(0x164),
+                               static_cast<wchar_t>(0xFF61), static_cast<wchar_t>(0xDCE2),
+                               static_cast<wchar_t>(0xFFFF)};
+#if WCHAR_MAX > 0xFFFF
+  for (wchar_t c : {static_cast<wchar_t>(0x10061), static_cast<wchar_t>(0x10064),
+                    static_cast<wchar_t>(0x7FFFFFFF), static_cast<wchar_t>(-1),
+                    static_cast<wchar_t>(-0x7FFFFF9F)}) {
+    wide.push_back(c);
+  }
+#endif
+  expect_walker_answers<ct_op_list>("ct_op_list", wide);
+  // The walker, the reference here, holds a char32_t key as wchar_t: past 16 bits only where
+  // wchar_t has them.
+  std::vector<char32_t> u32 = {0x161, 0xFF61, 0xFFFF};
+#if WCHAR_MAX > 0xFFFF
+  for (char32_t c : {0x10061u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+    u32.push_back(c);
+  }
+#endif
+  expect_walker_answers<ct_op_list_u32>("ct_op_list_u32", u32);
+}
+
+// The rules' own examples, stated rather than taken from the walker.
+TEST(KwselCompiled, AnswersTheRulesExamples) {
+  struct wide_case {
+    const wchar_t* key;
+    int expected;
+  };
+  const wide_case op_cases[] = {
+      {L"add", 0},
+      {L"a", 0},
+      {L"ad", 0},
+      {L"s", 4},
+      {L"su", 9},
+      {L"sub", 9},
+      {L"r", 1},
+      {L"", 0},
+      {L"rot", 8},
+      {L"mu", 6},
+      {L"mo", 3},
+      {L"d", 2},
+      {L"addx", kwsel_none},
+      {L"ADD", kwsel_none},
+      {L"sux", kwsel_none},
+      {L"x", kwsel_none},
+      {L"add|rem", kwsel_none},
+  };
+  for (const wide_case& c : op_cases) {
+    EXPECT_EQ(kwsel_ct<ct_op_list>(c.key), c.expected) << printable(text<wchar_t>(c.key));
+  }
+  EXPECT_EQ(kwsel_ct<ct_empty_list>(L""), kwsel_none);
+  EXPECT_EQ(kwsel_ct<ct_empty_list>(L"a"), kwsel_none);
+  EXPECT_EQ(kwsel_ct<ct_leading_empty>(L""), 0);
+  EXPECT_EQ(kwsel_ct<ct_leading_empty>(L"a"), 1);
+  EXPECT_EQ(kwsel_ct<ct_inner_empty>(L"b"), 2);
+  EXPECT_EQ(kwsel_ct<ct_trailing_separator>(L"b"), kwsel_none);
+  EXPECT_EQ(kwsel_ct<ct_lone_separator>(L""), 0);
+  EXPECT_EQ(kwsel_ct<ct_lone_separator>(L"|"), kwsel_none);
+  EXPECT_EQ(kwsel_ct<ct_shadowed>(L"a"), 0);
+  EXPECT_EQ(kwsel_ct<ct_shadowed>(L"b"), 2);
+  EXPECT_EQ(kwsel_ct<ct_nested>(L"abc"), 2);
+  EXPECT_EQ(kwsel_ct<ct_embedded_nul>(L"a"), 0);
+  EXPECT_EQ(kwsel_ct<ct_embedded_nul>(L"b"), kwsel_none);
+  EXPECT_EQ(kwsel_ct<ct_option_list_narrow>("loop"), 0);
+  EXPECT_EQ(kwsel_ct<ct_option_list_narrow>("loop4"), 5);
+  EXPECT_EQ(kwsel_ct<ct_option_list_narrow>("loop5"), kwsel_none);
+  EXPECT_EQ(kwsel_ct<ct_high_narrow>("\xE9"), 0);
+  EXPECT_EQ(kwsel_ct<ct_high_narrow>("\xE9t\xE9"), 0);
+  EXPECT_EQ(kwsel_ct<ct_high_narrow>("\x7F"), 2);
+  EXPECT_EQ(kwsel_ct<ct_high_narrow>("\xFF"), 3);
+  EXPECT_EQ(kwsel_ct<ct_high_narrow>("\x80"), kwsel_none);
+}
+
+// The compiled copy of the workload keywords is the program's list.
+TEST(KwselCompiled, TestListOfWorkloadKeywordsIsTheProgramsList) {
+  EXPECT_EQ(std::wstring(ct_op_list), std::wstring(op_list));
+}
+
+}  // namespace
