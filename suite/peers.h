@@ -1,4 +1,4 @@
-// The techniques a programmer would pick instead of kwsel. All but one have the whole-word
+// The techniques a programmer would pick instead of kwsel. All but two have the whole-word
 // semantics of the comparison chain: a key selects the keyword it equals, anything else is a miss;
 // re2c_prefix and kwsel_ct have kwsel's. Each comes as a matcher (key -> index or kwsel_none),
 // inline here so a scan and a single-key benchmark expand it the same way, and as a dispatch scan
