@@ -178,7 +178,7 @@ def allowed(value, band):
 
 
 def describe(what, old, new, band):
-    return "%s %.2f in the table, counted %.2f (%+.2f%%), allowed %s" % (
+    return "%s %.2f in the table, counted %.2f (%+.2f%%), band %s" % (
         what, old, new, (new - old) / old * 100 if old else 0, band)
 
 
@@ -195,14 +195,16 @@ def compare(table, counted):
         total, band, outside, calls = table[name]
         now_total, _, now_outside, now_calls = counted[name]
         moved = []
-        if abs(now_outside - outside) > float(EXACT_BAND):
-            moved.append(describe("outside the string functions", outside, now_outside,
-                                  EXACT_BAND))
-        if abs(now_calls - calls) > 0.005:
-            moved.append(describe("string function calls", calls, now_calls, "none"))
         if abs(now_total - total) > allowed(total, band):
             moved.append(describe("instructions", total, now_total, band))
-        problems.extend("%s: %s" % (name, m) for m in moved)
+        if calls or now_calls:
+            if abs(now_outside - outside) > float(EXACT_BAND):
+                moved.append(describe("outside the string functions", outside, now_outside,
+                                      EXACT_BAND))
+            if abs(now_calls - calls) > 0.005:
+                moved.append(describe("string function calls", calls, now_calls, "none"))
+        if moved:
+            problems.append("%s: %s" % (name, "; ".join(moved)))
     return problems
 
 
