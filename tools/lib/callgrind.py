@@ -2,7 +2,8 @@
 
 Counts are taken in one fixed environment, so they depend on the binary and its arguments only:
 no variables but these, glibc's string functions pinned to the SSE2 versions every x86-64 has
-(otherwise glibc picks them by processor, and an AVX2 wcscmp costs differently), the C locale
+(otherwise glibc picks them by processor: an AVX2 wcscmp, or an SSE4.1 wcslen, costs
+differently), the C locale
 (wcstol reads it) and every symbol bound at start (a lazy binding would charge its resolver to
 the first call).
 """
@@ -15,7 +16,8 @@ ENVIRONMENT = {
     "PATH": "/usr/bin:/bin",
     "LC_ALL": "C",
     "LD_BIND_NOW": "1",
-    "GLIBC_TUNABLES": "glibc.cpu.hwcaps=-AVX2,-AVX512F,-AVX512VL,-AVX512BW,-EVEX,-BMI2",
+    "GLIBC_TUNABLES": "glibc.cpu.hwcaps=-AVX2,-AVX512F,-AVX512VL,-AVX512BW,-EVEX,-BMI2,"
+                      "-SSSE3,-SSE4_1,-SSE4_2",
 }
 
 # The C library's string functions: what they execute depends a little on where their arguments
