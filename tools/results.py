@@ -52,8 +52,8 @@ def main():
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "linux-x64"))
     ap.add_argument("--out", help="where the files go (default BUILD/results)")
     ap.add_argument("--cpu", type=int, default=max(os.sched_getaffinity(0)))
-    ap.add_argument("--min-time", type=float, default=0.2, help="seconds per repetition")
-    ap.add_argument("--repetitions", type=int, default=5)
+    ap.add_argument("--min-time", type=float, default=0.1, help="seconds per repetition")
+    ap.add_argument("--repetitions", type=int, default=10)
     ap.add_argument("--filter", default=".", help="kwsel_bench's --benchmark_filter")
     ap.add_argument("--docs", action="store_true", help="also write the chart as docs/bench.svg")
     args = ap.parse_args()
@@ -79,6 +79,9 @@ def main():
          "--benchmark_min_time=%g" % args.min_time,
          "--benchmark_repetitions=%d" % args.repetitions,
          "--benchmark_report_aggregates_only=false", "--benchmark_display_aggregates_only=true",
+         # Repetitions in a random order: a change in the machine's load meets every
+         # technique alike instead of all the repetitions of one.
+         "--benchmark_enable_random_interleaving=true",
          "--benchmark_out=" + suite_json, "--benchmark_out_format=json",
          "--benchmark_context=cpu_model=%s,cpu=%d,date=%s" % (model.replace(",", ";"), args.cpu,
                                                               date)],
@@ -110,8 +113,8 @@ def main():
 
     lines = [
         "One run of `tools/results.py` on %s: `lscpu` model name \"%s\", %s CPUs, pinned to "
-        "CPU %d; %s. Median of %d repetitions of at least %g s each; a scan covers the whole "
-        "command line, a match one key." % (
+        "CPU %d; %s. Median of %d repetitions of at least %g s each, run in a random order; a "
+        "scan covers the whole command line, a match one key." % (
             date, model, context.get("num_cpus", "?"), args.cpu, context.get("compiler", "?"),
             args.repetitions, args.min_time),
         "",
