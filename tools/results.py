@@ -12,8 +12,8 @@ Prints, in Markdown, the run's description (date, compiler, CPU), the table of n
 table of instructions per call, and the ratios the README's prose quotes. Only --docs writes
 into the source tree: the chart as docs/bench.svg.
 
-The CPU is one this process may run on (default the last of them), so the command works on any
-machine. Needs valgrind, taskset (util-linux) and Debian's python3-matplotlib.
+The CPU is one this process may run on (by default the one that was idlest over a second), so
+the command works on any machine and avoids a CPU that another benchmark holds. Needs valgrind, taskset (util-linux) and Debian's python3-matplotlib.
 """
 import argparse
 import datetime
@@ -22,6 +22,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(TOOLS)
@@ -38,6 +39,26 @@ def cpu_model():
     return "unknown CPU"
 
 
+def idlest_cpu(allowed, seconds=1.0):
+    """The CPU among `allowed` that was idle longest over the next `seconds` (/proc/stat), so
+    the run avoids a CPU another benchmark holds; the last of them if that cannot be read."""
+    def idle():
+        times = {}
+        with open("/proc/stat") as f:
+            for line in f:
+                name, *fields = line.split()
+                if name.startswith("cpu") and name[3:].isdigit():
+                    times[int(name[3:])] = int(fields[3]) + int(fields[4])  # idle + iowait
+        return times
+    try:
+        before = idle()
+        time.sleep(seconds)
+        after = idle()
+        return max(sorted(allowed), key=lambda c: (after[c] - before[c], c))
+    except (OSError, KeyError, ValueError, IndexError):
+        return max(allowed)
+
+
 def ratio_table(title, panels, value, techniques, reference="_tcscmp"):
     """Markdown table of value(panel, t) / value(panel, reference)."""
     def cell(p, t):
@@ -51,7 +72,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "linux-x64"))
     ap.add_argument("--out", help="where the files go (default BUILD/results)")
-    ap.add_argument("--cpu", type=int, default=max(os.sched_getaffinity(0)))
+    ap.add_argument("--cpu", type=int,
+                    help="default: of the CPUs this process may use, the idlest over a second")
     ap.add_argument("--min-time", type=float, default=0.1, help="seconds per repetition")
     ap.add_argument("--repetitions", type=int, default=10)
     ap.add_argument("--filter", default=".", help="kwsel_bench's --benchmark_filter")
@@ -63,6 +85,8 @@ def main():
     for p in (program, bench):
         if not os.access(p, os.X_OK):
             sys.exit("%s not found: build the linux-x64 preset with -DKWSEL_SUITE=ON" % p)
+    if args.cpu is None:
+        args.cpu = idlest_cpu(os.sched_getaffinity(0))
     if args.cpu not in os.sched_getaffinity(0):
         sys.exit("CPU %d is not one of this machine's (or this process's): %s"
                  % (args.cpu, sorted(os.sched_getaffinity(0))))

@@ -22,9 +22,9 @@ mkdir -p "$build/suite"
 ln -s "$(realpath "$program")" "$build/kwsel64"
 ln -s "$(realpath "$bench")" "$build/suite/kwsel_bench"
 docs_before=$(sha256sum "$source"/docs/*)
-cpu=$(/usr/bin/python3 -c 'import os; print(min(os.sched_getaffinity(0)))')
+allowed=" $(/usr/bin/python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))') "
 
-/usr/bin/python3 "$source/tools/results.py" --build "$build" --cpu "$cpu" --min-time 0.001 \
+/usr/bin/python3 "$source/tools/results.py" --build "$build" --min-time 0.001 \
   --repetitions 3 --filter '^(scan/[^/]+/misses|match/[^/]+/first)$' >"$dir/stdout" 2>"$dir/stderr" ||
   fail "results.py ended with $?: $(cat "$dir/stderr")"
 out=$build/results
@@ -46,7 +46,9 @@ done
 counted=$(awk '$1 == "kwsel_bench/scan/kwsel/misses" { printf "%.0f", $2 }' "$out/instructions.txt")
 quoted=$(grep -A3 '^| instructions per call |' "$dir/stdout" | awk -F' *\\| *' '$2 == "`kwsel`" { print $3 }')
 [ -n "$counted" ] && [ "$quoted" = "$counted" ] || fail "kwsel on misses: quoted $quoted, counted $counted"
-grep -q "pinned to CPU $cpu; g++\|pinned to CPU $cpu; clang" "$dir/stdout" || fail "no CPU and compiler line"
+# Pinned to a CPU of this machine's own, by default.
+cpu=$(sed -n 's/.*pinned to CPU \([0-9]*\); \(g++\|clang++\) [0-9].*/\1/p' "$dir/stdout")
+[ -n "$cpu" ] && [[ "$allowed" == *" $cpu "* ]] || fail "no CPU of$allowed and compiler named"
 
 # Every repetition is kept: the error bars are drawn from them.
 [ "$(grep -c '"run_type": "iteration"' "$out/suite.json")" = $((3 * 2 * ${#techniques[@]})) ] ||
