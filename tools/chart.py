@@ -69,14 +69,14 @@ def figures(report):
 
 
 def panels_of(report):
-    """The panels in the order kwsel_bench ran them: its workloads first, then its keys."""
-    panels = []
-    for b in report["benchmarks"]:
+    """The panels in the order kwsel_bench registers them (its workloads, then its keys), even
+    when it ran them interleaved."""
+    first = {}
+    for position, b in enumerate(report["benchmarks"]):
         kind, _, case = b["run_name"].split("/")[:3]
-        if (kind, case) not in panels:
-            panels.append((kind, case))
-    panels.sort(key=lambda p: p[0] != "scan")
-    return panels
+        order = b.get("family_index", position)
+        first[(kind, case)] = min(order, first.get((kind, case), order))
+    return sorted(first, key=lambda p: (p[0] != "scan", first[p]))
 
 
 def repetitions(report):
