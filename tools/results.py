@@ -151,13 +151,19 @@ def main():
         "",
         ratio_table("instructions / `_tcscmp`'s", panels, ir, techniques),
         "",
+        ratio_table("ns / `kwsel`'s", panels, ns, techniques, reference="kwsel"),
+        "",
+        ratio_table("instructions / `kwsel`'s", panels, ir, techniques, reference="kwsel"),
+        "",
     ]
-    widest = max((spread(p, t), p, t) for p in panels for t in data[p]
-                 if spread(p, t) is not None) if any(
-        spread(p, t) is not None for p in panels for t in data[p]) else None
-    if widest:
-        lines.append("Widest spread (slowest - fastest repetition) / median: %.0f%%, `%s` on %s."
-                     % (widest[0] * 100, widest[2], chart.head(widest[1])))
+    spreads = sorted((spread(p, t), p, t) for p in panels for t in data[p]
+                     if spread(p, t) is not None)
+    if spreads:
+        widest = spreads[-1]
+        lines.append("Spread of the repetitions, (slowest - fastest) / median: median %.0f%%, "
+                     "widest %.0f%% (`%s` on %s)." % (spreads[len(spreads) // 2][0] * 100,
+                                                      widest[0] * 100, widest[2],
+                                                      chart.head(widest[1])))
     for p in panels:
         fastest = min((ns(p, t), t) for t in data[p])
         fewest = min((ir(p, t), t) for t in data[p] if ir(p, t) is not None) \
