@@ -58,13 +58,21 @@ benchmark::internal::Benchmark* register_scan(const scan_technique& t, const std
                                       });
 }
 
-// One matcher alone on one key. The key goes through DoNotOptimize on every iteration, so the
-// match cannot be computed once at compile time, and so does the result, so it must be computed.
+// Hands back a pointer the optimizer must assume may have changed, in a register. (Google
+// Benchmark's DoNotOptimize offers a memory or a register operand; GCC 12 with AddressSanitizer
+// then read the pointer from the wrong stack slot.)
+KWSEL_ALWAYS_INLINE inline const wchar_t* opaque(const wchar_t* p) {
+  asm volatile("" : "+r"(p));
+  return p;
+}
+
+// One matcher alone on one key. The key goes through an opaque step on every iteration, so the
+// match cannot be computed once at compile time, and the result through DoNotOptimize, so it
+// must be computed.
 template <int (*Match)(const wchar_t*)>
 void match_alone(benchmark::State& state, const wchar_t* key) {
   for (auto _ : state) {
-    const wchar_t* k = key;
-    benchmark::DoNotOptimize(k);
+    const wchar_t* k = opaque(key);
     int result = Match(k);
     benchmark::DoNotOptimize(result);
   }
