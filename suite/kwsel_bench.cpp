@@ -1,15 +1,20 @@
 // kwsel_bench: every technique, kwsel's forms, the baseline and the peers, timed by Google
 // Benchmark on the named workloads, on single keys and on the varied stream of keys.
 //
-// usage: kwsel_bench [--benchmark_... flags] [-- PROGRAM ARGS...]
+// usage: kwsel_bench [--benchmark_... flags] [--count_iterations=N] [-- PROGRAM ARGS...]
 //        kwsel_bench --list_workloads
+//        kwsel_bench --help
 //
 // After "--" comes a whole command line, program name first, that every technique also scans as
 // the workload "cmdline": given kwsel64's own command line, the scan/<row>/cmdline benchmarks
 // time exactly the calls that kwsel64's rows time.
+//
+// --count_iterations=N runs every selected benchmark once for exactly N iterations: the timed
+// code as it is, but a known number of times, so an instruction counter can divide by it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>  // strtol
 #include <cstring>
 #include <string>
 #include <vector>
@@ -45,24 +50,32 @@ std::vector<scan_technique> scan_techniques() {
 
 // The scan is called through a pointer, `loops` times between two clock readings, as the runner
 // calls it.
-void register_scan(const scan_technique& t, const std::string& workload, int argc,
-                   const wchar_t* const* argv) {
+benchmark::internal::Benchmark* register_scan(const scan_technique& t, const std::string& workload,
+                                              int argc, const wchar_t* const* argv) {
   bench_workload scan = t.scan;
-  benchmark::RegisterBenchmark(("scan/" + std::string(t.name) + "/" + workload).c_str(),
-                               [scan, argc, argv](benchmark::State& state) {
-                                 for (auto _ : state) {
-                                   scan(argc, argv);
-                                 }
-                               });
+  return benchmark::RegisterBenchmark(("scan/" + std::string(t.name) + "/" + workload).c_str(),
+                                      [scan, argc, argv](benchmark::State& state) {
+                                        for (auto _ : state) {
+                                          scan(argc, argv);
+                                        }
+                                      });
 }
 
-// One matcher alone on one key. The key goes through DoNotOptimize on every iteration, so the
-// match cannot be computed once at compile time, and so does the result, so it must be computed.
+// Hands back a pointer the optimizer must assume may have changed, in a register. (Google
+// Benchmark's DoNotOptimize offers a memory or a register operand; GCC 12 with AddressSanitizer
+// then read the pointer from the wrong stack slot.)
+KWSEL_ALWAYS_INLINE inline const wchar_t* opaque(const wchar_t* p) {
+  asm volatile("" : "+r"(p));
+  return p;
+}
+
+// One matcher alone on one key. The key goes through an opaque step on every iteration, so the
+// match cannot be computed once at compile time, and the result through DoNotOptimize, so it
+// must be computed.
 template <int (*Match)(const wchar_t*)>
 void match_alone(benchmark::State& state, const wchar_t* key) {
   for (auto _ : state) {
-    const wchar_t* k = key;
-    benchmark::DoNotOptimize(k);
+    const wchar_t* k = opaque(key);
     int result = Match(k);
     benchmark::DoNotOptimize(result);
   }
@@ -140,15 +153,46 @@ void list_workloads() {
   }
 }
 
+const char own_usage[] =
+    "kwsel_bench: kwsel's forms, the baseline and the peers, timed by Google Benchmark.\n"
+    "\n"
+    "usage: kwsel_bench [--benchmark_... flags] [--count_iterations=N] [-- PROGRAM ARGS...]\n"
+    "\n"
+    "  --list_workloads      print each named workload's name and arguments, and end\n"
+    "  --count_iterations=N  run each selected benchmark once, for exactly N iterations\n"
+    "                        (for counting instructions per call; the times mean nothing)\n"
+    "  -- PROGRAM ARGS...    also scan this whole command line, program name first, as the\n"
+    "                        workload \"cmdline\"\n"
+    "\n"
+    "Google Benchmark's flags:\n";
+
+void print_help() {
+  std::fputs(own_usage, stdout);
+  benchmark::PrintDefaultHelp();
+}
+
+const char count_flag[] = "--count_iterations=";
+
+// N of --count_iterations=N, 0 when the word is not that flag, -1 when N is no positive number.
+long count_iterations(const char* word) {
+  if (std::strncmp(word, count_flag, sizeof count_flag - 1) != 0) {
+    return 0;
+  }
+  const char* digits = word + sizeof count_flag - 1;
+  char* end = nullptr;
+  long n = std::strtol(digits, &end, 10);
+  return *digits != '\0' && *end == '\0' && n > 0 ? n : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Split off the command line after "--": Google Benchmark would reject its words.
   if (argc == 2 && std::strcmp(argv[1], "--list_workloads") == 0) {
     list_workloads();
     return 0;
   }
 
+  // Split off the command line after "--": Google Benchmark would reject its words.
   int own_argc = argc;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--") == 0) {
@@ -163,37 +207,62 @@ int main(int argc, char** argv) {
   char aggregates[] = "--benchmark_report_aggregates_only=true";
   flags.push_back(repetitions);
   flags.push_back(aggregates);
-  flags.insert(flags.end(), argv + 1, argv + own_argc);
+  long fixed_iterations = 0;
+  for (int i = 1; i < own_argc; ++i) {
+    long n = count_iterations(argv[i]);
+    if (n < 0) {
+      std::fprintf(stderr, "kwsel_bench: %s wants a positive number of iterations\n", argv[i]);
+      return 1;
+    }
+    if (n > 0) {
+      fixed_iterations = n;
+    } else {
+      flags.push_back(argv[i]);
+    }
+  }
   int flag_count = static_cast<int>(flags.size());
   flags.push_back(nullptr);
-  benchmark::Initialize(&flag_count, flags.data());
+  benchmark::Initialize(&flag_count, flags.data(), print_help);
   if (benchmark::ReportUnrecognizedArguments(flag_count, flags.data())) {
     return 1;
   }
+#ifdef __clang__
+  benchmark::AddCustomContext("compiler", "clang++ " __clang_version__);
+#else
+  benchmark::AddCustomContext("compiler", "g++ " __VERSION__);
+#endif
+
+  std::vector<benchmark::internal::Benchmark*> registered;
 
   std::vector<scan_technique> scans = scan_techniques();
   for (size_t w = 0; w < named_workload_count; ++w) {
     for (const scan_technique& t : scans) {
-      register_scan(t, named_workloads[w].name, named_workloads[w].argc, named_workloads[w].argv);
+      registered.push_back(register_scan(t, named_workloads[w].name, named_workloads[w].argc,
+                                         named_workloads[w].argv));
     }
   }
   if (own_argc + 1 < argc) {
     // Decoded as kwsel64 decodes its own arguments.
     wide_command_line line = platform_wide_command_line(argc - own_argc - 1, argv + own_argc + 1);
     for (const scan_technique& t : scans) {
-      register_scan(t, "cmdline", line.argc, line.argv);
+      registered.push_back(register_scan(t, "cmdline", line.argc, line.argv));
     }
   }
   for (size_t k = 0; k < named_key_count; ++k) {
     for (const match_technique& t : match_techniques) {
-      benchmark::RegisterBenchmark(
+      registered.push_back(benchmark::RegisterBenchmark(
           ("match/" + std::string(t.name) + "/" + named_keys[k].name).c_str(), t.run,
-          named_keys[k].key);
+          named_keys[k].key));
     }
   }
-
   for (const stream_match_technique& t : stream_match_techniques) {
-    benchmark::RegisterBenchmark(("match/" + std::string(t.name) + "/stream").c_str(), t.run);
+    registered.push_back(
+        benchmark::RegisterBenchmark(("match/" + std::string(t.name) + "/stream").c_str(), t.run));
+  }
+  if (fixed_iterations > 0) {
+    for (benchmark::internal::Benchmark* b : registered) {
+      b->Iterations(fixed_iterations)->Repetitions(1);
+    }
   }
 
   benchmark::RunSpecifiedBenchmarks();

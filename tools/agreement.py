@@ -3,8 +3,9 @@
 
 For every named workload, kwsel64 runs on the workload's words followed by "-loops N -repeat R"
 (N scaled down for a workload of more than 64 option words: the stream), and kwsel_bench times
-the same rows on exactly that argument vector (given after "--", program path included). Printed
-per row:
+the same rows on exactly that argument vector (given after "--", program path included). The
+command line built from the workload NAME is called NAME+loops in the tables: it is the workload's
+words and more, not the suite's workload NAME. Printed per row:
 
   agreement: the runner's ns per call (median over the rounds of ms * 1e6 / loops), Google
              Benchmark's median over its repetitions, and runner / benchmark (expected 0.8 to
@@ -24,6 +25,9 @@ import re
 import statistics
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import callgrind  # noqa: E402
 
 ROW = re.compile(r"^\s*(\S+) = ([0-9.]+) ms\s*$")
 
@@ -71,58 +75,33 @@ WORKLOAD = {"kwsel_fn": "scan_kwsel_fn", "_tcscmp": "scan_tcscmp", "kwsel": "sca
             "kwsel_n_fn": "scan_kwsel_n_fn", "kwsel_a_fn": "scan_kwsel_a_fn"}
 
 
-def instructions_per_call(cmd, functions, out_file):
-    """Runs `cmd` under callgrind; {function: (calls, instructions per call, inclusive)}."""
-    # Symbols bound at start: a lazy binding would charge its resolver to the first call.
-    env = dict(os.environ, LD_BIND_NOW="1")
-    subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_file] + cmd,
-                   stdin=subprocess.DEVNULL, capture_output=True, check=True, env=env)
-    names, calls, cost = {}, {}, {}
-    callee, pending = None, False
-    with open(out_file) as f:
-        for line in f:
-            if line.startswith("cfn="):
-                m = re.match(r"cfn=\((\d+)\)(?: (.*))?", line.strip())
-                if m.group(2):
-                    names[m.group(1)] = m.group(2)
-                callee = names.get(m.group(1), "")
-            elif line.startswith(("fn=", "cfi=", "cfl=", "fl=", "fi=", "fe=")):
-                m = re.match(r"\w+=\((\d+)\) (.*)", line.strip())
-                if m and line.startswith("fn="):
-                    names[m.group(1)] = m.group(2)
-            elif line.startswith("calls="):
-                count = int(line.split("=")[1].split()[0])
-                pending = callee.split("(")[0] in functions
-                if pending:
-                    fn = callee.split("(")[0]
-                    calls[fn] = calls.get(fn, 0) + count
-            elif pending:
-                cost[fn] = cost.get(fn, 0) + int(line.split()[1])
-                pending = False
-    return {fn: cost[fn] / calls[fn] for fn in calls}
+def command_line_name(workload):
+    """What this script calls the command line it builds from a named workload: the workload's
+    words and its own -loops and -repeat, so not the suite's workload of that name."""
+    return workload + "+loops"
 
 
 def cross_check(program, bench, workloads, loops):
     """Instructions per workload call, counted by callgrind in both programs: noise-free."""
-    print("%-14s %-11s %14s %14s %9s" % ("workload", "row", "runner Ir/call", "gbench Ir/call",
-                                          "ratio"))
-    out_file = "/tmp/kwsel-agreement.callgrind.%d" % os.getpid()
-    try:
-        for name, words in workloads:
-            argv = [program] + words + ["-loops", str(loops_for(words, loops)), "-repeat", "1"]
-            runner = instructions_per_call(argv, set(WORKLOAD.values()), out_file)
-            pattern = "^scan/(%s)/cmdline$" % "|".join(re.escape(r) for r in WORKLOAD)
-            gb = instructions_per_call(
-                [bench, "--benchmark_filter=" + pattern, "--benchmark_repetitions=1",
-                 "--benchmark_min_time=0.02", "--"] + argv, set(WORKLOAD.values()), out_file)
-            for row in WORKLOAD:
-                fn = WORKLOAD[row]
-                if fn in runner and fn in gb:
-                    print("%-14s %-11s %14.1f %14.1f %9.4f" % (name, row, runner[fn], gb[fn],
-                                                                runner[fn] / gb[fn]))
-    finally:
-        if os.path.exists(out_file):
-            os.remove(out_file)
+    print("Instructions per call (callgrind), kwsel64 and kwsel_bench's scan/ROW/cmdline on the")
+    print("same command line: NAME+loops is the workload NAME's words, then -loops %d -repeat 1."
+          % loops)
+    print("%-20s %-11s %14s %14s %9s" % ("command line", "row", "runner Ir/call",
+                                          "gbench Ir/call", "ratio"))
+    pattern = "^scan/(%s)/cmdline$" % "|".join(re.escape(r) for r in WORKLOAD)
+    for name, words in workloads:
+        # Both see the same vector, program name "kwsel64" first, in the fixed environment.
+        argv = ["kwsel64"] + words + ["-loops", str(loops_for(words, loops)), "-repeat", "1"]
+        runner = callgrind.run(argv, executable=program)
+        gb = callgrind.run(["kwsel_bench", "--benchmark_filter=" + pattern,
+                            "--benchmark_repetitions=1", "--benchmark_min_time=0.02", "--"]
+                           + argv, executable=bench)
+        for row, fn in WORKLOAD.items():
+            fn = fn + "(int, wchar_t const* const*)"
+            if fn in runner.calls and fn in gb.calls:
+                r, g = runner.per_call(fn), gb.per_call(fn)
+                print("%-20s %-11s %14.1f %14.1f %9.4f" % (command_line_name(name), row, r, g,
+                                                            r / g))
 
 
 def merge(into, lists):
@@ -185,16 +164,25 @@ def main():
           % (args.cpu, args.loops, args.passes, args.repeat, args.repeat))
     if fewer:
         print("N for longer workloads: " + ", ".join(fewer))
+    print("Command lines: NAME+loops is the named workload NAME's words, then -loops N -repeat %d"
+          % args.repeat)
+    print("(and -loops 10N for the linearity check), program name first.")
     print()
-    print("%-14s %-11s %12s %12s %7s" % ("workload", "row", "runner ns", "gbench ns", "ratio"))
+    print("Agreement: ns per call, kwsel64 (median round) and kwsel_bench's scan/ROW/cmdline")
+    print("(median repetition) on the same command line")
+    print("%-20s %-11s %12s %12s %7s" % ("command line", "row", "runner ns", "gbench ns",
+                                          "ratio"))
     for name, row, runner, gb, ratio in agreement:
         flag = "" if 0.8 <= ratio <= 1.25 else "  <- outside 0.8..1.25"
-        print("%-14s %-11s %12.1f %12.1f %7.3f%s" % (name, row, runner, gb, ratio, flag))
+        print("%-20s %-11s %12.1f %12.1f %7.3f%s" % (command_line_name(name), row, runner, gb,
+                                                      ratio, flag))
     print()
-    print("%-14s %-11s %12s %12s %7s" % ("workload", "row", "N ms", "10N ms", "ratio"))
+    print("Linearity: kwsel64's median ms at N and at 10N loops")
+    print("%-20s %-11s %12s %12s %7s" % ("command line", "row", "N ms", "10N ms", "ratio"))
     for name, row, ms, ms10, ratio in linearity:
         flag = "" if 8.0 <= ratio <= 12.5 else "  <- far from 10"
-        print("%-14s %-11s %12.3f %12.3f %7.2f%s" % (name, row, ms, ms10, ratio, flag))
+        print("%-20s %-11s %12.3f %12.3f %7.2f%s" % (command_line_name(name), row, ms, ms10,
+                                                      ratio, flag))
     return 0
 
 

@@ -1,40 +1,54 @@
 #!/usr/bin/python3
-"""Draws kwsel_bench's JSON output as an SVG bar chart: ns per call of every technique, one panel
-per named workload (whole scans), then one per single key (matchers alone).
+"""Draws kwsel_bench's JSON output as a bar chart: ns per call of every technique, one panel per
+named workload (whole scans), then one per single key (matchers alone).
 
-usage: tools/chart.py SUITE.json OUT.svg
+usage: tools/chart.py SUITE.json OUT.svg [INSTRUCTIONS.txt]
 
 It also prints the figures as a Markdown table (techniques by workload and key) on standard output.
 
 SUITE.json is what kwsel_bench writes with --benchmark_out=SUITE.json --benchmark_out_format=json.
-The bar is the median over the repetitions (Google Benchmark's median aggregate, or the median of
-the single runs when the file holds no aggregates). Needs Debian's python3-matplotlib.
+A bar is the median over the repetitions (Google Benchmark's median aggregate, or the median of
+the single runs when the file holds no aggregates); its error bar runs from the fastest to the
+slowest repetition when the file holds the single runs (--benchmark_report_aggregates_only=false).
+INSTRUCTIONS.txt, in the format of suite/instructions.txt, adds the instructions per call beside
+each time. The caption names the compiler, CPU and date from the file's context. OUT's suffix
+picks the format (.svg, .png). Needs Debian's python3-matplotlib.
 """
 import json
+import os
 import statistics
 import sys
 
 import matplotlib
 
-matplotlib.use("svg")
+matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
+from matplotlib.patches import Patch  # noqa: E402
 
 SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 # The baseline, kwsel's forms, then the peers: the order of the bars.
 KWSEL_FORMS = ["kwsel", "kwsel_fn", "kwsel_n_fn", "kwsel_a_fn"]
 PEERS = ["gperf", "unordered_map", "binary_search", "switch", "flat_hash_map", "re2c",
          "re2c_prefix"]
-ORDER = ["_tcscmp"] + KWSEL_FORMS + PEERS
+COMPILED_FORM = "kwsel_ct"
+ORDER = ["_tcscmp"] + KWSEL_FORMS + [COMPILED_FORM] + PEERS
+COLOURS = [("#7f7f7f", "baseline: the wcscmp chain (_tcscmp)"),
+           ("#1f77b4", "kwsel's four forms"),
+           ("#ff7f0e", "the other techniques (peers)"),
+           ("#17becf", "kwsel_ct: kwsel compiled to a perfect hash")]
 
 
 def colour(technique):
     if technique == "_tcscmp":
-        return "#7f7f7f"
-    return "#1f77b4" if technique in KWSEL_FORMS else "#ff7f0e"
+        return COLOURS[0][0]
+    if technique == COMPILED_FORM:
+        return COLOURS[3][0]
+    return COLOURS[1][0] if technique in KWSEL_FORMS else COLOURS[2][0]
 
 
-def medians(report):
-    """{(kind, case): {technique: ns}} from the benchmarks' names kind/technique/case."""
+def figures(report):
+    """{(kind, case): {technique: {"median", "min", "max" (ns; min and max None if unknown)}}}
+    from the benchmarks' names kind/technique/case."""
     aggregated, runs = {}, {}
     for b in report["benchmarks"]:
         kind, technique, case = b["run_name"].split("/")[:3]
@@ -44,9 +58,30 @@ def medians(report):
                 aggregated.setdefault((kind, case), {})[technique] = ns
         else:
             runs.setdefault((kind, case), {}).setdefault(technique, []).append(ns)
-    if aggregated:
-        return aggregated
-    return {k: {t: statistics.median(v) for t, v in ts.items()} for k, ts in runs.items()}
+    result = {}
+    for panel in set(aggregated) | set(runs):
+        for technique in set(aggregated.get(panel, {})) | set(runs.get(panel, {})):
+            times = runs.get(panel, {}).get(technique)
+            median = aggregated.get(panel, {}).get(technique)
+            if median is None:
+                median = statistics.median(times)
+            result.setdefault(panel, {})[technique] = {
+                "median": median,
+                "min": min(times) if times and len(times) > 1 else None,
+                "max": max(times) if times and len(times) > 1 else None,
+            }
+    return result
+
+
+def panels_of(report):
+    """The panels in the order kwsel_bench registers them (its workloads, then its keys), even
+    when it ran them interleaved."""
+    first = {}
+    for position, b in enumerate(report["benchmarks"]):
+        kind, _, case = b["run_name"].split("/")[:3]
+        order = b.get("family_index", position)
+        first[(kind, case)] = min(order, first.get((kind, case), order))
+    return sorted(first, key=lambda p: (p[0] != "scan", first[p]))
 
 
 def repetitions(report):
@@ -54,61 +89,118 @@ def repetitions(report):
     return max(counts) if counts else 0
 
 
-def print_table(data, panels):
-    techniques = [t for t in ORDER if any(t in data[p] for p in panels)]
-    heads = [case if kind == "scan" else "%s key" % case for kind, case in panels]
-    print("| ns per call | " + " | ".join(heads) + " |")
-    print("|---|" + "---:|" * len(panels))
+def read_instructions(path):
+    """{(kind, case): {technique: instructions per call}} of kwsel_bench's figures in a table
+    in the format of suite/instructions.txt."""
+    result = {}
+    with open(path) as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                name, total = line.split()[:2]
+                program, kind, technique, case = (name.split("/") + [""])[:4]
+                if program == "kwsel_bench":
+                    result.setdefault((kind, case), {})[technique] = float(total)
+    return result
+
+
+def head(panel):
+    kind, case = panel
+    return case if kind == "scan" else "%s key" % case
+
+
+def markdown_table(title, panels, cell):
+    """A Markdown table, techniques by panel; cell(panel, technique) is the text or None."""
+    techniques = [t for t in ORDER if any(cell(p, t) is not None for p in panels)]
+    lines = ["| %s | " % title + " | ".join(head(p) for p in panels) + " |",
+             "|---|" + "---:|" * len(panels)]
     for t in techniques:
-        cells = ["%.1f" % data[p][t] if t in data[p] else "" for p in panels]
-        print("| `%s` | " % t + " | ".join(cells) + " |")
+        cells = [cell(p, t) or "" for p in panels]
+        lines.append("| `%s` | " % t + " | ".join(cells) + " |")
+    return "\n".join(lines)
 
 
-def main(argv):
-    if len(argv) != 3:
-        sys.exit(__doc__.strip().split("\n\n")[1])
-    with open(argv[1]) as f:
-        report = json.load(f)
-    data = medians(report)
-    # Panels in the order kwsel_bench ran them: its workloads first, then its keys.
-    panels = []
-    for b in report["benchmarks"]:
-        kind, _, case = b["run_name"].split("/")[:3]
-        if (kind, case) not in panels:
-            panels.append((kind, case))
-    panels.sort(key=lambda p: p[0] != "scan")
-    if not panels:
-        sys.exit("%s holds no benchmarks" % argv[1])
+def ns_table(data, panels):
+    return markdown_table(
+        "ns per call", panels,
+        lambda p, t: "%.1f" % data[p][t]["median"] if t in data.get(p, {}) else None)
 
-    print_table(data, panels)
 
+def caption(report):
+    context = report.get("context", {})
+    return "median of %s repetitions; %s, %s, %s; %s" % (
+        repetitions(report), context.get("compiler", "compiler unknown"),
+        context.get("cpu_model", "%s CPUs" % context.get("num_cpus", "?")),
+        "pinned to CPU %s" % context["cpu"] if "cpu" in context else "not pinned",
+        context.get("date", "date unknown"))
+
+
+def draw(report, data, panels, instructions, outputs):
+    """Draws the chart into every file of `outputs`."""
     plt.rcParams["svg.hashsalt"] = "kwsel"  # the same input gives the same file
     plt.rcParams["svg.fonttype"] = "none"  # text stays text: smaller, and searchable
     columns = 2
     rows = (len(panels) + columns - 1) // columns
-    fig, axes = plt.subplots(rows, columns, figsize=(11, 2.6 * rows), squeeze=False)
-    for ax, (kind, case) in zip(axes.flat, panels):
-        values = data[(kind, case)]
+    fig, axes = plt.subplots(rows, columns, figsize=(12, 2.7 * rows + 1.2), squeeze=False)
+    for ax, panel in zip(axes.flat, panels):
+        kind, case = panel
+        values = data[panel]
         techniques = [t for t in ORDER if t in values] + sorted(t for t in values if t not in ORDER)
-        ns = [values[t] for t in techniques]
-        y = range(len(techniques))
-        ax.barh(y, ns, color=[colour(t) for t in techniques])
-        ax.set_yticks(list(y), techniques, fontsize=8)
+        ns = [values[t]["median"] for t in techniques]
+        y = list(range(len(techniques)))
+        spread = all(values[t]["min"] is not None for t in techniques)
+        if spread:
+            low = [values[t]["median"] - values[t]["min"] for t in techniques]
+            high = [values[t]["max"] - values[t]["median"] for t in techniques]
+            ax.barh(y, ns, color=[colour(t) for t in techniques], xerr=[low, high],
+                    error_kw={"ecolor": "#333333", "elinewidth": 0.8, "capsize": 2})
+        else:
+            ax.barh(y, ns, color=[colour(t) for t in techniques])
+        ax.set_yticks(y, techniques, fontsize=8)
         ax.invert_yaxis()
         ax.set_title(("scan of %s" if kind == "scan" else "matcher alone, %s key") % case,
                      fontsize=9)
         ax.tick_params(axis="x", labelsize=7)
-        for yi, v in zip(y, ns):
-            ax.text(v, yi, " %.1f" % v, va="center", fontsize=7)
-        ax.set_xlim(0, max(ns) * 1.18)
+        ax.set_xlabel("ns per call", fontsize=7, labelpad=1)
+        right = [values[t]["max"] if spread else values[t]["median"] for t in techniques]
+        counts = instructions.get(panel, {})
+        for yi, t, x in zip(y, techniques, right):
+            text = " %.1f ns" % values[t]["median"]
+            if t in counts:
+                text += " · %.0f instr" % counts[t]
+            ax.text(x, yi, text, va="center", fontsize=6.5)
+        ax.set_xlim(0, max(right) * (1.55 if counts else 1.25))
     for ax in list(axes.flat)[len(panels):]:
         ax.set_visible(False)
-    context = report.get("context", {})
-    fig.suptitle("kwsel_bench: ns per call, median of %s repetitions (lower is better); %s CPUs"
-                 " at %s MHz" % (repetitions(report), context.get("num_cpus", "?"),
-                                 context.get("mhz_per_cpu", "?")), fontsize=10)
-    fig.tight_layout()
-    fig.savefig(argv[2], format="svg", metadata={"Date": None})
+    fig.suptitle("kwsel_bench: ns per call (lower is better), %s" % caption(report), fontsize=9,
+                 y=0.995)
+    bars = "error bars: fastest to slowest repetition" if any(
+        v["min"] is not None for p in data.values() for v in p.values()) else "no error bars"
+    beside = "; beside each bar: median ns and callgrind instructions per call" if instructions \
+        else "; beside each bar: median ns"
+    top = 1 - 0.65 / fig.get_figheight()  # room for the title and the legend
+    fig.legend(handles=[Patch(color=c, label=text) for c, text in COLOURS], loc="upper center",
+               bbox_to_anchor=(0.5, 1 - 0.2 / fig.get_figheight()), ncol=3, fontsize=8,
+               frameon=False, title=bars + beside, title_fontsize=7.5)
+    fig.tight_layout(rect=(0, 0, 1, top))
+    for path in outputs:
+        fmt = os.path.splitext(path)[1].lstrip(".") or "svg"
+        metadata = {"Date": None} if fmt == "svg" else None
+        fig.savefig(path, format=fmt, metadata=metadata, dpi=110)
+    plt.close(fig)
+
+
+def main(argv):
+    if len(argv) not in (3, 4):
+        sys.exit(__doc__.strip().split("\n\n")[1])
+    with open(argv[1]) as f:
+        report = json.load(f)
+    panels = panels_of(report)
+    if not panels:
+        sys.exit("%s holds no benchmarks" % argv[1])
+    data = figures(report)
+    instructions = read_instructions(argv[3]) if len(argv) == 4 else {}
+    print(ns_table(data, panels))
+    draw(report, data, panels, instructions, [argv[2]])
     return 0
 
 

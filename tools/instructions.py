@@ -1,0 +1,302 @@
+#!/usr/bin/env python3
+"""Instructions per call of every measured form, counted by callgrind, and the committed table.
+
+usage: tools/instructions.py [--build DIR] [--write | --check] [--table FILE]
+       tools/instructions.py --check-readme README.md [--table FILE]
+
+  (no flag)       count and print the figures in the table's format
+  --write         count and rewrite the table (suite/instructions.txt)
+  --check         count and compare with the table; ends 1 if a figure left its band, or if a
+                  figure is missing on either side
+  --check-readme  compare the README's table of instructions per call with the committed table
+
+Figures, one line each:
+  kwsel64/ROW/WORKLOAD              a row of kwsel64 on the workload's words, then -loops 200
+                                    -repeat 1 (kwsel64 scans its whole command line)
+  kwsel_bench/scan/TECHNIQUE/WORKLOAD  one call of the technique's timed scan
+  kwsel_bench/match/TECHNIQUE/KEY   one iteration of the matcher's timed loop on the key
+
+A scan is an out-of-line function: its inclusive cost divided by its calls is exact. A matcher
+is timed inline in Google Benchmark's loop, so kwsel_bench runs it for a fixed number of
+iterations (--count_iterations) twice, N and 3N, and the difference over 2N leaves out what the
+loop's start and end cost.
+
+Bands: a figure whose work reaches the C library's string functions (wcscmp, wcsncmp, wcslen,
+wmemcmp, memcmp) may move by 1%: those functions take other paths depending on where their
+arguments sit relative to an alignment boundary or a page's end, so the same calls on the same
+strings cost a little more or less when unrelated code or data shifts the strings. Every other
+figure runs only code whose path depends on the data, not on addresses, and is held to 0.5
+instructions (the table's rounding and nothing more).
+"""
+import argparse
+import concurrent.futures
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import callgrind  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TABLE = os.path.join(ROOT, "suite", "instructions.txt")
+
+LOOPS = 200  # calls of each scan per count: enough to make any one-off cost vanish
+MATCH_ITERATIONS = 1000
+LIBC_BAND = "15%"
+EXACT_BAND = "0.5"
+
+# Function names in the profiles: the runner's workloads scan_ROW, the peers' timed_scan<&X_index>,
+# the single-key loops match_alone<&X_step> or match_alone<&X_index>, and match_stream<...> on
+# the stream of keys.
+SCAN = re.compile(r"^(?:void )?(?:scan_(\w+)|\(anonymous namespace\)::timed_scan<&\((\w+)_index)\(")
+MATCH = re.compile(r"^void \(anonymous namespace\)::match_(?:alone|stream)<&\((\w+?)_(?:step|index)\(")
+# Google Benchmark's own bookkeeping is not the matcher's work.
+LIBRARY = re.compile(r"^benchmark::")
+
+
+def label(name):
+    """The matcher's name in a function name as the suite labels it (the baseline is _tcscmp)."""
+    return "_tcscmp" if name == "tcscmp" else name
+
+
+def figure(total, strings, calls):
+    """A figure: (instructions, band, instructions outside the string functions, their calls)."""
+    return (total, LIBC_BAND if calls > 0 else EXACT_BAND, total - strings, calls)
+
+
+def scans(profile, expected_calls):
+    """{technique: figure} of every scan in the profile."""
+    found = {}
+    for fn in profile.calls:
+        m = SCAN.search(fn)
+        if m:
+            calls = profile.calls[fn]
+            if calls % expected_calls:
+                sys.exit("%s: %d calls, not a multiple of %d" % (fn, calls, expected_calls))
+            string_calls, string_cost = profile.string_calls(fn, LIBRARY)
+            found[label(m.group(1) or m.group(2))] = figure(
+                profile.per_call(fn), string_cost / calls, string_calls / calls)
+    return found
+
+
+def matches(short, long, iterations):
+    """{technique: figure} per iteration, from two runs of 1 and 3 times N iterations."""
+    found = {}
+    for fn in short.calls:
+        m = MATCH.search(fn)
+        if m:
+            calls_1, cost_1 = short.string_calls(fn, LIBRARY)
+            calls_3, cost_3 = long.string_calls(fn, LIBRARY)
+            n = 2 * iterations
+            found[label(m.group(1))] = figure((long.inclusive[fn] - short.inclusive[fn]) / n,
+                                              (cost_3 - cost_1) / n, (calls_3 - calls_1) / n)
+    return found
+
+
+def listing(bench, *flags):
+    return subprocess.run([bench] + list(flags), capture_output=True, text=True,
+                          check=True).stdout.splitlines()
+
+
+def count(program, bench):
+    """{figure: (instructions per call, band)} of every figure."""
+    workloads = [(line.split()[0], line.split()[1:]) for line in listing(bench, "--list_workloads")]
+    cases = {"scan": {}, "match": {}}
+    for line in listing(bench, "--benchmark_list_tests=true"):
+        kind, technique, case = line.split("/")[:3]
+        cases[kind].setdefault(case, set()).add(technique)
+
+    # A long workload is counted over fewer calls: a figure per call is exact whatever their
+    # number, and the stream's 4096 option words would otherwise take most of the run.
+    def loops_of(words):
+        option_words = sum(1 for w in words if w.startswith("-"))
+        return LOOPS if option_words <= 64 else max(2, LOOPS * 64 // option_words)
+
+    def bench_run(filter_, iterations):
+        return callgrind.run(["kwsel_bench", "--benchmark_filter=" + filter_,
+                              "--count_iterations=%d" % iterations], executable=bench)
+
+    jobs = {}
+    with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
+        for name, words in workloads:
+            loops = loops_of(words)
+            jobs[("kwsel64", name)] = pool.submit(
+                callgrind.run, ["kwsel64"] + words + ["-loops", str(loops), "-repeat", "1"],
+                program)
+            jobs[("scan", name)] = pool.submit(bench_run, "^scan/[^/]+/%s(/|$)" % name, loops)
+        for key in cases["match"]:
+            for n in (1, 3):
+                jobs[("match", key, n)] = pool.submit(bench_run, "^match/[^/]+/%s(/|$)" % key,
+                                                      n * MATCH_ITERATIONS)
+        profiles = {job: future.result() for job, future in jobs.items()}
+
+    figures = {}
+    for name, words in workloads:
+        for row, value in scans(profiles[("kwsel64", name)], loops_of(words)).items():
+            figures["kwsel64/%s/%s" % (row, name)] = value
+        found = scans(profiles[("scan", name)], loops_of(words))
+        if set(found) != cases["scan"][name]:
+            sys.exit("scan/*/%s: counted %s, kwsel_bench lists %s"
+                     % (name, sorted(found), sorted(cases["scan"][name])))
+        for technique, value in found.items():
+            figures["kwsel_bench/scan/%s/%s" % (technique, name)] = value
+    for key in cases["match"]:
+        found = matches(profiles[("match", key, 1)], profiles[("match", key, 3)],
+                        MATCH_ITERATIONS)
+        if set(found) != cases["match"][key]:
+            sys.exit("match/*/%s: counted %s, kwsel_bench lists %s"
+                     % (key, sorted(found), sorted(cases["match"][key])))
+        for technique, value in found.items():
+            figures["kwsel_bench/match/%s/%s" % (technique, key)] = value
+    return figures
+
+
+def format_table(figures):
+    lines = ["# Instructions per call of every measured form, counted by callgrind in a fixed",
+             "# environment: written by tools/instructions.py --write, checked by the test",
+             "# instruction_counts. A change that moves a figure rewrites this file in the same",
+             "# commit and says why.",
+             "#   instructions  per call, in all; may move by its band (instructions, or percent)",
+             "#   outside       those outside the C library's string functions: within 0.5",
+             "#   string_calls  calls of those functions per call: exact",
+             "# %-46s %12s %5s %12s %12s" % ("figure", "instructions", "band", "outside",
+                                             "string_calls")]
+    for name in sorted(figures):
+        total, band, outside, calls = figures[name]
+        lines.append("%-48s %12.2f %5s %12.2f %12.2f" % (name, total, band, outside, calls))
+    return "\n".join(lines) + "\n"
+
+
+def read_table(path):
+    figures = {}
+    with open(path) as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                name, total, band, outside, calls = line.split()
+                figures[name] = (float(total), band, float(outside), float(calls))
+    return figures
+
+
+def allowed(value, band):
+    """How far a figure may move from `value` within `band`."""
+    if band.endswith("%"):
+        return value * float(band[:-1]) / 100
+    return float(band)
+
+
+def describe(what, old, new, band):
+    return "%s %.2f in the table, counted %.2f (%+.2f%%), band %s" % (
+        what, old, new, (new - old) / old * 100 if old else 0, band)
+
+
+def compare(table, counted):
+    """Lines for every figure that left its band, or is missing on one side."""
+    problems = []
+    for name in sorted(set(table) | set(counted)):
+        if name not in counted:
+            problems.append("%s: in the table, not counted" % name)
+            continue
+        if name not in table:
+            problems.append("%s: counted %.2f, not in the table" % (name, counted[name][0]))
+            continue
+        total, band, outside, calls = table[name]
+        now_total, _, now_outside, now_calls = counted[name]
+        moved = []
+        if abs(now_total - total) > allowed(total, band):
+            moved.append(describe("instructions", total, now_total, band))
+        if calls or now_calls:
+            if abs(now_outside - outside) > float(EXACT_BAND):
+                moved.append(describe("outside the string functions", outside, now_outside,
+                                      EXACT_BAND))
+            if abs(now_calls - calls) > 0.005:
+                moved.append(describe("string function calls", calls, now_calls, "none"))
+        if moved:
+            problems.append("%s: %s" % (name, "; ".join(moved)))
+    return problems
+
+
+def readme_figures(path):
+    """{figure: value} from the README's Markdown table headed "instructions per call"."""
+    figures = {}
+    heads = None
+    with open(path) as f:
+        for line in f:
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if line.startswith("| instructions per call |"):
+                heads = cells[1:]
+            elif heads is not None and line.startswith("| `"):
+                technique = cells[0].strip("`")
+                for head, cell in zip(heads, cells[1:]):
+                    if head.endswith(" key"):
+                        name = "kwsel_bench/match/%s/%s" % (technique, head[:-len(" key")])
+                    else:
+                        name = "kwsel_bench/scan/%s/%s" % (technique, head)
+                    figures[name] = float(cell)
+            elif heads is not None and not line.startswith("|"):
+                break
+    return figures
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--build", default=os.path.join(ROOT, "build", "linux-x64"))
+    ap.add_argument("--program", help="kwsel64 (default: in --build)")
+    ap.add_argument("--bench", help="kwsel_bench (default: in --build)")
+    ap.add_argument("--table", default=TABLE)
+    mode = ap.add_mutually_exclusive_group()
+    mode.add_argument("--write", action="store_true")
+    mode.add_argument("--check", action="store_true")
+    mode.add_argument("--check-readme", metavar="README")
+    args = ap.parse_args()
+
+    if args.check_readme:
+        table = {k: v[0] for k, v in read_table(args.table).items()
+                 if k.startswith("kwsel_bench/")}
+        quoted = readme_figures(args.check_readme)
+        if not quoted:
+            sys.exit("%s has no table headed \"instructions per call\"" % args.check_readme)
+        problems = []
+        for name in sorted(set(table) | set(quoted)):
+            if name not in quoted:
+                problems.append("%s: %.2f in the table, not in the README" % (name, table[name]))
+            elif name not in table:
+                problems.append("%s: %g in the README, not in the table" % (name, quoted[name]))
+            elif abs(quoted[name] - table[name]) > 0.5:  # the README rounds to whole ones
+                problems.append("%s: %.2f in the table, %g in the README"
+                                % (name, table[name], quoted[name]))
+        for line in problems:
+            print(line)
+        print("%d figures in %s; %d out of step with %s"
+              % (len(quoted), args.check_readme, len(problems), args.table))
+        return 1 if problems else 0
+
+    program = args.program or os.path.join(args.build, "kwsel64")
+    bench = args.bench or os.path.join(args.build, "suite", "kwsel_bench")
+    for p in (program, bench):
+        if not os.access(p, os.X_OK):
+            sys.exit("%s not found: build the linux-x64 preset with -DKWSEL_SUITE=ON" % p)
+    figures = count(program, bench)
+
+    if args.write:
+        with open(args.table, "w") as f:
+            f.write(format_table(figures))
+        print("wrote %d figures to %s" % (len(figures), args.table))
+        return 0
+    if args.check:
+        table = read_table(args.table)
+        problems = compare(table, figures)
+        for line in problems:
+            print(line)
+        print("%d figures counted; %d outside their band or missing" % (len(figures),
+                                                                       len(problems)))
+        if problems:
+            print("If the change is intended: tools/instructions.py --write, commit the table "
+                  "with the change and say why in its message.")
+        return 1 if problems else 0
+    sys.stdout.write(format_table(figures))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
