@@ -106,6 +106,22 @@ MUTANTS = [
     mutant("n-fn-trailing-separator-token", "kwsel/kwsel.cpp",
            "    ++k;\n    if (list[p] == L'\\0') {\n      return kwsel_none;\n    }\n", "    ++k;\n"),
 
+    # The compiled form: its leading parts, its hash and its bounded reading of the key.
+    mutant("ct-hash-ignores-last-character", "kwsel/kwsel_ct.h",
+           "  uint32_t diff = c[longest];", "  uint32_t diff = 0;"),
+    mutant("ct-whole-token-not-a-part", "kwsel/kwsel_ct.h",
+           "for (size_t m = 0; m <= i - start && out.count < Parts; ++m) {",
+           "for (size_t m = 0; m < i - start && out.count < Parts; ++m) {"),
+    mutant("ct-collisions-allowed", "kwsel/kwsel_ct.h",
+           "      if (filled[slot]) {", "      if (false) {"),
+    mutant("ct-reads-one-short", "kwsel/kwsel_ct.h",
+           "  for (; length <= longest; ++length) {", "  for (; length < longest; ++length) {"),
+    mutant("ct-signed-code-units", "kwsel/kwsel_ct.h",
+           "  return static_cast<uint32_t>(static_cast<unit<Char>>(c));",
+           "  return static_cast<uint32_t>(c);"),
+    mutant("ct-reads-past-terminator", "kwsel/kwsel_ct.h",
+           "    if (c[length] == 0) {\n      break;\n    }\n", ""),
+
     # The facility's out-of-line forms and predicates.
     mutant("array-compares-one-more", "kwsel/kwsel.cpp",
            "wcsncmp(key, words[i], n) == 0", "wcsncmp(key, words[i], n + 1) == 0"),

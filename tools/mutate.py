@@ -32,10 +32,10 @@ sys.path.insert(0, os.path.join(ROOT, "tools"))
 import mutants as mutant_list  # noqa: E402
 
 # Tests the mutants run against: everything of the linux-x64 build but memcheck, the checks of
-# cost (the instruction-count gate, the comparison with a straight implementation) and the
-# formatting check (the scratch copy is no git checkout).
+# cost (the instruction-count gate, the comparison with a straight implementation), and the checks
+# of the files themselves (formatting: the scratch copy is no git checkout; the README's figures).
 EXCLUDED_LABELS = "memcheck|callgrind"
-EXCLUDED_TESTS = "^(format|instruction_counts|straight_comparison)$"
+EXCLUDED_TESTS = "^(format|readme_instructions|instruction_counts|straight_comparison)$"
 
 
 def source_files():
