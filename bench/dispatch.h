@@ -1,7 +1,7 @@
 // The dispatch scan that every workload and the options parser perform over the argument vector.
 #pragma once
 
-#include "bench/opt_args.h"
+#include "bench/option_values.h"
 #include "bench/workload_keywords.h"
 #include "kwsel/attributes.h"
 

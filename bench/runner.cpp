@@ -5,7 +5,7 @@
 #include <cstring>  // strerror
 #include <cwchar>   // vfwprintf
 
-#include "bench/options.h"
+#include "bench/bench_options.h"
 
 const bench_entry bench_table[5] = {
     {sel_fn, L"  kwsel_fn = %lf ms\r\n", scan_kwsel_fn},

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/options.h"
+#include "bench/bench_options.h"
 #include "bench/workloads.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/reference.h"

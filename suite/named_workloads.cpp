@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cwchar>  // wcscmp
 
-#include "bench/options.h"  // opt_list
+#include "bench/bench_options.h"  // opt_list
 #include "bench/workload_keywords.h"
 #include "kwsel/kwsel.h"
 

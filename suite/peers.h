@@ -18,12 +18,12 @@
 #include <unordered_map>
 
 #include "bench/match_steps.h"
-#include "bench/opt_args.h"
+#include "bench/option_values.h"
 #include "bench/workloads.h"
 #include "kwsel/kwsel.h"
 #include "kwsel/kwsel_ct.h"
-#include "op_keywords_re2c.h"  // re2c_index, re2c_prefix_index: generated from op_list by re2c
-#include "suite/op_keywords.h"
+#include "re2c_keywords.h"  // re2c_index, re2c_prefix_index: generated from op_list by re2c
+#include "suite/gperf_keywords.h"
 
 // The baseline's comparison chain as a matcher, keyword by keyword in index order: the reference
 // every peer is tested against, and the baseline's single-key benchmark.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/options.h"
+#include "bench/bench_options.h"
 
 namespace {
 

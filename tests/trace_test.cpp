@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/opt_args.h"
+#include "bench/option_values.h"
 #include "bench/runner.h"
 #include "bench/workloads.h"
 

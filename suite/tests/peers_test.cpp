@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/opt_args.h"
-#include "bench/options.h"  // opt_list
+#include "bench/bench_options.h"  // opt_list
+#include "bench/option_values.h"
 #include "suite/named_workloads.h"
 
 namespace {

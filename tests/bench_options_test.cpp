@@ -1,6 +1,6 @@
 // Pins down the benchmark's own options: defaults, abbreviations, repeats, the last value winning,
 // and which forms the selectors choose.
-#include "bench/options.h"
+#include "bench/bench_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Pins down how the values after an option word are read: counts, the fourth-value limit,
 // consumption, and 32-bit saturation in every build.
-#include "bench/opt_args.h"
+#include "bench/option_values.h"
 
 #include <gtest/gtest.h>
 

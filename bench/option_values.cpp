@@ -1,4 +1,4 @@
-#include "bench/opt_args.h"
+#include "bench/option_values.h"
 
 #include <cstdint>
 #include <cwchar>  // wcstol

@@ -1,4 +1,4 @@
-#include "bench/options.h"
+#include "bench/bench_options.h"
 
 #include "bench/dispatch.h"
 #include "kwsel/kwsel.h"

@@ -1,5 +1,5 @@
 // The perfect hash of the workload keywords, generated at build time by gperf from
-// op_keywords.gperf.
+// gperf_keywords.gperf.
 #pragma once
 
 #include <cstddef>  // size_t

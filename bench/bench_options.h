@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "bench/opt_args.h"
+#include "bench/option_values.h"
 
 // Selection bits of bench_opts::sel.
 enum bench_sel : uint32_t {
