@@ -1,7 +1,8 @@
 // Every technique over one generated keyword set. This file is compiled once per set, with that
 // set's directory on the include path: keywords.h holds its list and stream, keywords_gperf.inc
-// and keywords_re2c.inc what gperf and re2c made of it. Everything here but the set's record has
-// internal linkage, so the sets cannot clash.
+// and keywords_re2c.inc what gperf and re2c made of it, keywords_switch.inc a switch shaped as one
+// would write it by hand. Everything here but the set's record has internal linkage, so the sets
+// cannot clash.
 #include <absl/container/flat_hash_map.h>
 #include <absl/hash/hash.h>
 
@@ -99,6 +100,9 @@ KWSEL_ALWAYS_INLINE inline int gperf_index(const wchar_t* key) {
 // re2c's whole-word matcher for this set: re2c_index.
 #include "keywords_re2c.inc"
 
+// The hand switch's shape, generated for this set: switch_index.
+#include "keywords_switch.inc"
+
 // Both maps are built once, before main.
 const std::unordered_map<std::wstring_view, int> keyword_map = [] {
   std::unordered_map<std::wstring_view, int> map;
@@ -193,6 +197,7 @@ const scaling_technique techniques[] = {
     technique<unordered_map_index>("unordered_map", scaling_whole_word),
     technique<flat_hash_map_index>("flat_hash_map", scaling_whole_word),
     technique<binary_search_index>("binary_search", scaling_whole_word),
+    technique<switch_index>("switch", scaling_whole_word),
 };
 
 }  // namespace

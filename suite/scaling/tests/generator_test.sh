@@ -19,7 +19,7 @@ fail() {
 /usr/bin/python3 "$generator" "$dir/b" "$@" || fail "generator ended with $?"
 diff -r "$dir/a" "$dir/b" >/dev/null || fail "two runs wrote different sets"
 for count in "$@"; do
-  for file in keywords.h keywords.gperf keywords.re; do
+  for file in keywords.h keywords.gperf keywords.re keywords_switch.inc; do
     cmp -s "$dir/a/n$count/$file" "$built/n$count/$file" || fail "n$count/$file differs from the build's"
   done
 done
@@ -33,6 +33,8 @@ grep -qF 'constexpr char set_name[] = "user";' "$dir/u/user/keywords.h" || fail 
 [ "$(tail -n 1 "$dir/u/sets.inc")" = "SCALING_SET(scaling_set_user)" ] || fail "user set not last"
 grep -qF '"stopper", 2' "$dir/u/user/keywords.gperf" || fail "gperf entry of stopper"
 grep -qF '"q\"uote\\" "\x00" { return 4; }' "$dir/u/user/keywords.re" || fail "re2c rule of q\"uote\\"
+grep -qF "if (key[1] == L'\"' && key[2] == L'u' && key[3] == L'o' && key[4] == L't' && key[5] == L'e' && key[6] == L'\\\\') {" \
+  "$dir/u/user/keywords_switch.inc" || fail "switch arm of q\"uote\\"
 
 # Files that cannot be a set: status 1 and the reason.
 refused() {
