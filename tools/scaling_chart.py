@@ -110,6 +110,9 @@ def main(argv):
 
     fig, ax = plt.subplots(figsize=(9, 6))
     markers = "osD^v<>pP*Xh"
+    # Twelve colours that tell apart on screen and in print; the default cycle has ten.
+    colours = ["#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b", "#e377c2",
+               "#7f7f7f", "#bcbd22", "#17becf", "#000000", "#aec7e8"]
     for i, t in enumerate(order):
         xs = [keywords[s] for s in generated if s in data[t]]
         ys = [data[t][s] for s in generated if s in data[t]]
@@ -117,6 +120,7 @@ def main(argv):
         name = "wcscmp chain (_tcscmp)" if t == "_tcscmp" else t
         label = name if slopes[t] is None else "%s (slope %.2f)" % (name, slopes[t])
         line, = ax.plot(xs, ys, marker=markers[i % len(markers)], markersize=4, label=label,
+                        color=colours[i % len(colours)],
                         linestyle="--" if t.startswith("kwsel") else "-")
         if "user" in data[t]:
             ax.plot([keywords["user"]], [data[t]["user"]], marker=markers[i % len(markers)],

@@ -4,6 +4,10 @@
 //
 // usage: kwsel_scaling [--benchmark_... flags]
 //        kwsel_scaling --list_sets
+//        kwsel_scaling --pass TECHNIQUE SET
+//
+// --pass runs one timed pass of one technique over one set's stream, outside Google Benchmark, and
+// prints its sum: what tools/scaling_callgrind.py counts the instructions of.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -41,12 +45,36 @@ void list_sets() {
   }
 }
 
+// One timed pass, as a benchmark iteration makes it; 1 when there is no such technique or set.
+int one_pass(const char* technique, const char* set_name) {
+  for (size_t s = 0; s < scaling_set_count; ++s) {
+    const scaling_set& set = *scaling_sets[s];
+    if (std::strcmp(set.name, set_name) != 0) {
+      continue;
+    }
+    for (size_t t = 0; t < set.technique_count; ++t) {
+      if (std::strcmp(set.techniques[t].name, technique) == 0) {
+        const wchar_t* const* keys = set.stream_keys;
+        benchmark::DoNotOptimize(keys);
+        long sum = set.techniques[t].timed(keys, set.stream_length);
+        std::printf("%ld %zu\n", sum, set.stream_length);
+        return 0;
+      }
+    }
+  }
+  std::fprintf(stderr, "kwsel_scaling: no technique %s over a set %s\n", technique, set_name);
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--list_sets") == 0) {
     list_sets();
     return 0;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "--pass") == 0) {
+    return one_pass(argv[2], argv[3]);
   }
   // Defaults that flags on the command line override (the later setting wins).
   std::vector<char*> flags = {argv[0]};
@@ -62,8 +90,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Technique by technique, each over the sets in growing order, as the chart draws its lines.
-  const scaling_set& first = *scaling_sets[0];
-  for (size_t t = 0; t < first.technique_count; ++t) {
+  size_t technique_count = scaling_set_count > 0 ? scaling_sets[0]->technique_count : 0;
+  for (size_t t = 0; t < technique_count; ++t) {
     for (size_t s = 0; s < scaling_set_count; ++s) {
       register_pass(*scaling_sets[s], scaling_sets[s]->techniques[t]);
     }
