@@ -5,8 +5,7 @@ one line per technique, and prints the table and each technique's slope.
 usage: tools/scaling_chart.py [--run KWSEL_SCALING] SCALING.json OUT.png|OUT.svg [--docs]
 
 --run KWSEL_SCALING first runs the program, pinned to the last CPU this process may use, with 5
-repetitions, writing SCALING.json. --docs also writes the chart to docs/scaling.svg and
-docs/scaling.png.
+repetitions, writing SCALING.json. --docs also writes the chart to docs/scaling.svg.
 
 ns per match is the median time of one pass over a set's stream (Google Benchmark's median
 aggregate, or the median of the single runs when the file holds no aggregates) divided by the
@@ -145,7 +144,7 @@ def main(argv):
     plt.rcParams["svg.fonttype"] = "none"
     targets = [out]
     if docs:
-        targets += [os.path.join(DOCS, "scaling.svg"), os.path.join(DOCS, "scaling.png")]
+        targets.append(os.path.join(DOCS, "scaling.svg"))
     for path in targets:
         fmt = "svg" if path.endswith(".svg") else "png"
         fig.savefig(path, format=fmt, metadata={"Date": None} if fmt == "svg" else None,
