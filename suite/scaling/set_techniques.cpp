@@ -185,7 +185,9 @@ constexpr scaling_technique technique(const char* name, scaling_semantics semant
   return scaling_technique{name, semantics, match_alone<Match>, timed_pass<Match>};
 }
 
-// The order of the table and the chart's legend: the baseline, kwsel's forms, then the peers.
+// The order of the table and the chart's legend: the baseline, kwsel's forms, then the peers. A
+// technique joins every set, the tests (against its semantics), kwsel_scaling, the instruction
+// counts and the chart with one line here.
 const scaling_technique techniques[] = {
     technique<tcscmp_index>("_tcscmp", scaling_whole_word),
     technique<kwsel_index>("kwsel", scaling_key_leads),
