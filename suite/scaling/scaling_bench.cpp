@@ -19,6 +19,14 @@
 
 namespace {
 
+// Makes the optimizer treat a value as unknown and as used, in a register. Not Google Benchmark's
+// DoNotOptimize: with its "+m,r" operand, GCC 12's AddressSanitizer build handed the pass a stack
+// address instead of the keys.
+template <class T>
+inline void opaque(T& value) {
+  asm volatile("" : "+r"(value));
+}
+
 void register_pass(const scaling_set& set, const scaling_technique& t) {
   scaling_stream_pass pass = t.timed;
   const wchar_t* const* keys = set.stream_keys;
@@ -28,9 +36,9 @@ void register_pass(const scaling_set& set, const scaling_technique& t) {
                                [pass, keys, count, keywords](benchmark::State& state) {
                                  for (auto _ : state) {
                                    const wchar_t* const* k = keys;
-                                   benchmark::DoNotOptimize(k);
+                                   opaque(k);
                                    long sum = pass(k, count);
-                                   benchmark::DoNotOptimize(sum);
+                                   opaque(sum);
                                  }
                                  state.counters["keys"] = static_cast<double>(count);
                                  state.counters["keywords"] = keywords;
@@ -55,7 +63,7 @@ int one_pass(const char* technique, const char* set_name) {
     for (size_t t = 0; t < set.technique_count; ++t) {
       if (std::strcmp(set.techniques[t].name, technique) == 0) {
         const wchar_t* const* keys = set.stream_keys;
-        benchmark::DoNotOptimize(keys);
+        opaque(keys);
         long sum = set.techniques[t].timed(keys, set.stream_length);
         std::printf("%ld %zu\n", sum, set.stream_length);
         return 0;
