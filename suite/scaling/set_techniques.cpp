@@ -44,17 +44,35 @@ constexpr std::array<const wchar_t*, stream_length> keys_of_stream() {
 constexpr std::array<const wchar_t*, stream_length> stream_keys = keys_of_stream();
 
 // The comparison chain, expanded as the baseline's is: one wcscmp per keyword in index order, the
-// first equal one ending it.
-template <size_t... K>
-KWSEL_ALWAYS_INLINE inline int chain(const wchar_t* key, std::index_sequence<K...>) {
-  int result = kwsel_none;
-  static_cast<void>(
-      ((wcscmp(key, keywords[K]) == 0 && (result = static_cast<int>(K), true)) || ...));
-  return result;
+// first equal one ending it. It is expanded in blocks of 128 keywords, each block one fold: clang
+// refuses to nest a fold deeper than 256.
+constexpr size_t chain_block = 128;
+
+template <size_t First, size_t... K>
+KWSEL_ALWAYS_INLINE inline bool chain_part(const wchar_t* key, int* result,
+                                           std::index_sequence<K...>) {
+  return (
+      (wcscmp(key, keywords[First + K]) == 0 && (*result = static_cast<int>(First + K), true)) ||
+      ...);
+}
+
+template <size_t First>
+KWSEL_ALWAYS_INLINE inline bool chain_from(const wchar_t* key, int* result) {
+  constexpr size_t count = std::min(chain_block, keyword_count - First);
+  if (chain_part<First>(key, result, std::make_index_sequence<count>())) {
+    return true;
+  }
+  if constexpr (First + count < keyword_count) {
+    return chain_from<First + count>(key, result);
+  } else {
+    return false;
+  }
 }
 
 KWSEL_ALWAYS_INLINE inline int tcscmp_index(const wchar_t* key) {
-  return chain(key, std::make_index_sequence<keyword_count>());
+  int result = kwsel_none;
+  chain_from<0>(key, &result);
+  return result;
 }
 
 KWSEL_ALWAYS_INLINE inline int kwsel_index(const wchar_t* key) {
