@@ -1,0 +1,110 @@
+// kwsel_scaling: every technique over every keyword set, one benchmark each, timed by Google
+// Benchmark. An iteration is one pass over the set's stream of keys; the counters "keys" and
+// "keywords" turn its time into ns per match and place it on the chart (tools/scaling_chart.py).
+//
+// usage: kwsel_scaling [--benchmark_... flags]
+//        kwsel_scaling --list_sets
+//        kwsel_scaling --pass TECHNIQUE SET
+//
+// --pass runs one timed pass of one technique over one set's stream, outside Google Benchmark, and
+// prints its sum: what tools/scaling_callgrind.py counts the instructions of.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "suite/scaling/scaling_set.h"
+
+namespace {
+
+// Makes the optimizer treat a value as unknown and as used, in a register. Not Google Benchmark's
+// DoNotOptimize: with its "+m,r" operand, GCC 12's AddressSanitizer build handed the pass a stack
+// address instead of the keys.
+template <class T>
+inline void opaque(T& value) {
+  asm volatile("" : "+r"(value));
+}
+
+void register_pass(const scaling_set& set, const scaling_technique& t) {
+  scaling_stream_pass pass = t.timed;
+  const wchar_t* const* keys = set.stream_keys;
+  size_t count = set.stream_length;
+  double keywords = static_cast<double>(set.keyword_count);
+  benchmark::RegisterBenchmark(("scaling/" + std::string(t.name) + "/" + set.name).c_str(),
+                               [pass, keys, count, keywords](benchmark::State& state) {
+                                 for (auto _ : state) {
+                                   const wchar_t* const* k = keys;
+                                   opaque(k);
+                                   long sum = pass(k, count);
+                                   opaque(sum);
+                                 }
+                                 state.counters["keys"] = static_cast<double>(count);
+                                 state.counters["keywords"] = keywords;
+                               });
+}
+
+// One line per set: its name, its keyword count, its stream's length.
+void list_sets() {
+  for (size_t s = 0; s < scaling_set_count; ++s) {
+    const scaling_set& set = *scaling_sets[s];
+    std::printf("%s %zu %zu\n", set.name, set.keyword_count, set.stream_length);
+  }
+}
+
+// One timed pass, as a benchmark iteration makes it; 1 when there is no such technique or set.
+int one_pass(const char* technique, const char* set_name) {
+  for (size_t s = 0; s < scaling_set_count; ++s) {
+    const scaling_set& set = *scaling_sets[s];
+    if (std::strcmp(set.name, set_name) != 0) {
+      continue;
+    }
+    for (size_t t = 0; t < set.technique_count; ++t) {
+      if (std::strcmp(set.techniques[t].name, technique) == 0) {
+        const wchar_t* const* keys = set.stream_keys;
+        opaque(keys);
+        long sum = set.techniques[t].timed(keys, set.stream_length);
+        std::printf("%ld %zu\n", sum, set.stream_length);
+        return 0;
+      }
+    }
+  }
+  std::fprintf(stderr, "kwsel_scaling: no technique %s over a set %s\n", technique, set_name);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--list_sets") == 0) {
+    list_sets();
+    return 0;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "--pass") == 0) {
+    return one_pass(argv[2], argv[3]);
+  }
+  // Defaults that flags on the command line override (the later setting wins).
+  std::vector<char*> flags = {argv[0]};
+  char repetitions[] = "--benchmark_repetitions=5";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  flags.push_back(repetitions);
+  flags.push_back(aggregates);
+  flags.insert(flags.end(), argv + 1, argv + argc);
+  int flag_count = static_cast<int>(flags.size());
+  flags.push_back(nullptr);
+  benchmark::Initialize(&flag_count, flags.data());
+  if (benchmark::ReportUnrecognizedArguments(flag_count, flags.data())) {
+    return 1;
+  }
+  // Technique by technique, each over the sets in growing order, as the chart draws its lines.
+  size_t technique_count = scaling_set_count > 0 ? scaling_sets[0]->technique_count : 0;
+  for (size_t t = 0; t < technique_count; ++t) {
+    for (size_t s = 0; s < scaling_set_count; ++s) {
+      register_pass(*scaling_sets[s], scaling_sets[s]->techniques[t]);
+    }
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

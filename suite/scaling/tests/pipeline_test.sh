@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The way from kwsel_scaling to the chart: the program lists its sets and writes a median per
+# benchmark with its counters, and the chart command prints the table with a slope per technique
+# and draws the chart. Timings are not checked; the slopes are, on a report made up for it.
+#
+# usage: pipeline_test.sh KWSEL_SCALING SCALING_CHART_PY COUNT...
+set -u
+program=$1
+chart=$2
+shift 2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+fail() {
+  echo "FAIL $*" >&2
+  failures=$((failures + 1))
+}
+
+"$program" --list_sets >"$dir/sets.txt" || fail "--list_sets ended with $?"
+[ "$(cut -d' ' -f1 "$dir/sets.txt" | head -n $#)" = "$(printf '%s\n' "$@")" ] ||
+  fail "sets listed: $(cat "$dir/sets.txt")"
+
+"$program" '--benchmark_filter=^scaling/(_tcscmp|gperf)/' --benchmark_min_time=0.001 \
+  --benchmark_repetitions=2 --benchmark_out="$dir/scaling.json" --benchmark_out_format=json \
+  >/dev/null || fail "kwsel_scaling ended with $?"
+for t in _tcscmp gperf; do
+  for count in "$@"; do
+    grep -q "\"name\": \"scaling/$t/${count}_median\"" "$dir/scaling.json" ||
+      fail "no median of scaling/$t/$count"
+  done
+done
+
+# Each median carries its set's counts, as --list_sets gives them: the chart divides by them.
+/usr/bin/python3 - "$dir/scaling.json" "$dir/sets.txt" <<'PYTHON' || fail "counters of the medians"
+import json, sys
+sets = {name: (int(keywords), int(keys)) for name, keywords, keys in
+        (line.split() for line in open(sys.argv[2]))}
+medians = [b for b in json.load(open(sys.argv[1]))["benchmarks"]
+           if b.get("aggregate_name") == "median"]
+wrong = [b["name"] for b in medians
+         if (b["keywords"], b["keys"]) != sets[b["run_name"].split("/")[2]]]
+sys.exit("counters differ from --list_sets: %s" % wrong if wrong or not medians else 0)
+PYTHON
+
+"$chart" "$dir/scaling.json" "$dir/scaling.png" >"$dir/table.md" || fail "chart ended with $?"
+[ -s "$dir/scaling.png" ] || fail "no chart"
+head -n 1 "$dir/table.md" | grep -q "| ns per match | $(printf '%s | ' "$@")slope |" ||
+  fail "table head: $(head -n 1 "$dir/table.md")"
+for t in _tcscmp gperf; do
+  # A figure per set and a slope.
+  grep -qE "^\| \`$t\` \|( [0-9.]+ \|){$(($# + 1))}$" "$dir/table.md" || fail "no row of $t"
+done
+
+# A made-up report: one technique whose pass grows as the count, one that grows as its square
+# root, each set's median and the aggregates that spread the counters beside it, and a user's set
+# off both lines. The slopes come from the generated sets alone.
+/usr/bin/python3 - "$dir/made_up.json" <<'PYTHON' || fail "no made-up report"
+import json, sys
+benchmarks = []
+for technique, power in (("linear", 1.0), ("root", 0.5)):
+    for name, count in (("10", 10), ("100", 100), ("1000", 1000), ("user", 50)):
+        ns = 2000 * 3.0 * count ** power * (7 if name == "user" else 1)
+        for aggregate, scale in (("mean", 1), ("median", 1), ("stddev", 0), ("cv", 0)):
+            benchmarks.append({"name": "scaling/%s/%s_%s" % (technique, name, aggregate),
+                               "run_name": "scaling/%s/%s" % (technique, name),
+                               "run_type": "aggregate", "aggregate_name": aggregate,
+                               "repetitions": 5, "real_time": ns * scale / 1000.0,
+                               "time_unit": "us", "keys": 2000 * scale,
+                               "keywords": count * scale})
+json.dump({"context": {}, "benchmarks": benchmarks}, open(sys.argv[1], "w"))
+PYTHON
+"$chart" "$dir/made_up.json" "$dir/made_up.svg" >"$dir/made_up.md" || fail "chart ended with $?"
+expected='| ns per match | 10 | 100 | 1000 | user (50) | slope |
+|---|---:|---:|---:|---:|---:|
+| `linear` | 30.0 | 300.0 | 3000.0 | 1050.0 | 1.00 |
+| `root` | 9.5 | 30.0 | 94.9 | 148.5 | 0.50 |'
+[ "$(cat "$dir/made_up.md")" = "$expected" ] || fail "made-up table: $(cat "$dir/made_up.md")"
+[ -s "$dir/made_up.svg" ] || fail "no made-up chart"
+
+[ "$failures" -eq 0 ]

@@ -1,0 +1,236 @@
+// Pins down the scaling benchmark's sets and techniques: each set keeps the rules the generator
+// promises (every keyword reachable, streams of half hits and half misses), and every technique,
+// on every key of every stream and on keys chosen to trip it, selects what its semantics say, as a
+// plain loop over the keywords computes it. The timed pass is checked too, not only the matcher.
+#include <gtest/gtest.h>
+
+#include <cstdlib>  // strtoul
+#include <cstring>
+#include <cwchar>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kwsel/kwsel.h"
+#include "suite/scaling/scaling_set.h"
+
+namespace {
+
+std::string narrow_for_message(const wchar_t* text) {
+  std::string out;
+  for (const wchar_t* p = text; *p != L'\0'; ++p) {
+    out += (*p >= 0x20 && *p < 0x7F) ? static_cast<char>(*p) : '?';
+  }
+  return out;
+}
+
+bool leads(const wchar_t* part, const wchar_t* whole) {
+  return wcsncmp(part, whole, wcslen(part)) == 0;
+}
+
+// What a technique of each semantics must select, by a plain loop over the keywords.
+int reference_match(const scaling_set& set, scaling_semantics semantics, const wchar_t* key) {
+  for (size_t i = 0; i < set.keyword_count; ++i) {
+    const wchar_t* word = set.keywords[i];
+    bool hit = semantics == scaling_whole_word  ? wcscmp(key, word) == 0
+               : semantics == scaling_key_leads ? leads(key, word)
+                                                : leads(word, key);
+    if (hit) {
+      return static_cast<int>(i);
+    }
+  }
+  return kwsel_none;
+}
+
+// The stream's keys and keys chosen to trip the techniques: the empty key, and for the first, a
+// middle and the last keyword its leading part, its first letter upper-cased, a wide character
+// whose low byte is its first letter, a wide character appended, and the keyword run past the
+// longest keyword's length.
+std::vector<std::wstring> keys_to_check(const scaling_set& set) {
+  std::vector<std::wstring> keys;
+  for (size_t k = 0; k < set.stream_length; ++k) {
+    keys.push_back(set.stream[k].key);
+  }
+  keys.push_back(L"");
+  size_t longest = 0;
+  for (size_t i = 0; i < set.keyword_count; ++i) {
+    longest = std::max(longest, wcslen(set.keywords[i]));
+  }
+  for (size_t i : {size_t{0}, set.keyword_count / 2, set.keyword_count - 1}) {
+    std::wstring word = set.keywords[i];
+    keys.push_back(word.substr(0, word.size() - 1));
+    std::wstring upper = word;
+    upper[0] = static_cast<wchar_t>(towupper(static_cast<wint_t>(upper[0])));
+    keys.push_back(upper);
+    std::wstring aliased = word;
+    aliased[0] = static_cast<wchar_t>(aliased[0] + 0x100);
+    keys.push_back(aliased);
+    keys.push_back(word + L"\u0100");
+    std::wstring overlong = word;
+    while (overlong.size() <= longest) {
+      overlong += word;
+    }
+    keys.push_back(overlong);
+  }
+  return keys;
+}
+
+TEST(ScalingSets, TheBuildMadeTheGeneratedSetsInGrowingOrder) {
+  ASSERT_GT(scaling_set_count, 0u);
+  size_t previous = 0;
+  for (size_t s = 0; s < scaling_set_count; ++s) {
+    const scaling_set& set = *scaling_sets[s];
+    if (!set.generated) {
+      EXPECT_STREQ(set.name, "user");
+      EXPECT_EQ(s, scaling_set_count - 1) << "the user's set comes last";
+      continue;
+    }
+    EXPECT_EQ(std::strtoul(set.name, nullptr, 10), set.keyword_count) << set.name;
+    EXPECT_GT(set.keyword_count, previous) << set.name;
+    previous = set.keyword_count;
+  }
+}
+
+// Generated keywords: 2 to 12 lower-case ASCII letters, distinct, none a leading part of another.
+// A user's: none a leading part of an earlier one (or equal to it), so the walker reaches each.
+// Both: the array of keywords is the list, token by token.
+TEST(ScalingSets, EveryKeywordIsReachable) {
+  for (size_t s = 0; s < scaling_set_count; ++s) {
+    const scaling_set& set = *scaling_sets[s];
+    std::wstring joined;
+    for (size_t i = 0; i < set.keyword_count; ++i) {
+      const wchar_t* word = set.keywords[i];
+      joined += (i > 0 ? L"|" : L"") + std::wstring(word);
+      if (set.generated) {
+        size_t len = wcslen(word);
+        EXPECT_TRUE(len >= 2 && len <= 12) << set.name << ": " << narrow_for_message(word);
+        for (const wchar_t* p = word; *p != L'\0'; ++p) {
+          EXPECT_TRUE(*p >= L'a' && *p <= L'z') << set.name << ": " << narrow_for_message(word);
+        }
+      }
+      for (size_t j = 0; j < set.keyword_count; ++j) {
+        if (j != i && (j < i || set.generated)) {
+          EXPECT_FALSE(leads(word, set.keywords[j]))
+              << set.name << ": " << narrow_for_message(word) << " leads "
+              << narrow_for_message(set.keywords[j]);
+        }
+      }
+    }
+    EXPECT_EQ(joined, std::wstring(set.keyword_list)) << set.name;
+  }
+}
+
+// Half hits, every keyword among them while there is room; half misses, split evenly between keys
+// of a keyword's length and extensions of a keyword; the expected index is the chain's.
+TEST(ScalingSets, StreamIsHalfHitsHalfMisses) {
+  for (size_t s = 0; s < scaling_set_count; ++s) {
+    const scaling_set& set = *scaling_sets[s];
+    std::set<size_t> keyword_lengths;
+    for (size_t i = 0; i < set.keyword_count; ++i) {
+      keyword_lengths.insert(wcslen(set.keywords[i]));
+    }
+    size_t counts[3] = {};
+    std::vector<bool> hit(set.keyword_count, false);
+    for (size_t k = 0; k < set.stream_length; ++k) {
+      const scaling_key& key = set.stream[k];
+      ASSERT_STREQ(key.key, set.stream_keys[k]) << set.name << " key " << k;
+      EXPECT_EQ(key.expect, reference_match(set, scaling_whole_word, key.key))
+          << set.name << ": " << narrow_for_message(key.key);
+      ++counts[key.kind];
+      if (key.kind == scaling_hit) {
+        ASSERT_NE(key.expect, kwsel_none) << set.name << ": " << narrow_for_message(key.key);
+        hit[key.expect] = true;
+        continue;
+      }
+      EXPECT_EQ(key.expect, kwsel_none) << set.name << ": " << narrow_for_message(key.key);
+      if (key.kind == scaling_same_length) {
+        EXPECT_EQ(keyword_lengths.count(wcslen(key.key)), 1u)
+            << set.name << ": " << narrow_for_message(key.key);
+      } else {
+        int base = reference_match(set, scaling_keyword_leads, key.key);
+        ASSERT_NE(base, kwsel_none) << set.name << ": " << narrow_for_message(key.key);
+        EXPECT_GT(wcslen(key.key), wcslen(set.keywords[base]));
+      }
+    }
+    EXPECT_EQ(counts[scaling_hit], set.stream_length / 2) << set.name;
+    EXPECT_EQ(counts[scaling_same_length], (set.stream_length - set.stream_length / 2 + 1) / 2)
+        << set.name;
+    EXPECT_EQ(counts[scaling_extension], (set.stream_length - set.stream_length / 2) / 2)
+        << set.name;
+    if (set.stream_length / 2 >= set.keyword_count) {
+      for (size_t i = 0; i < set.keyword_count; ++i) {
+        EXPECT_TRUE(hit[i]) << set.name << ": no hit of " << narrow_for_message(set.keywords[i]);
+      }
+    }
+  }
+}
+
+// On a generated stream the three semantics coincide with the chain, except that the array form
+// takes an extension's keyword: the timings compare the same selections.
+TEST(ScalingSets, GeneratedStreamsKeepTheFormsComparable) {
+  for (size_t s = 0; s < scaling_set_count; ++s) {
+    const scaling_set& set = *scaling_sets[s];
+    if (!set.generated) {
+      continue;
+    }
+    for (size_t k = 0; k < set.stream_length; ++k) {
+      const scaling_key& key = set.stream[k];
+      EXPECT_EQ(reference_match(set, scaling_key_leads, key.key), key.expect)
+          << set.name << ": " << narrow_for_message(key.key);
+      if (key.kind != scaling_extension) {
+        EXPECT_EQ(reference_match(set, scaling_keyword_leads, key.key), key.expect)
+            << set.name << ": " << narrow_for_message(key.key);
+      }
+    }
+  }
+}
+
+TEST(ScalingTechniques, EveryTechniqueSelectsWhatItsSemanticsSay) {
+  for (size_t s = 0; s < scaling_set_count; ++s) {
+    const scaling_set& set = *scaling_sets[s];
+    std::vector<std::wstring> keys = keys_to_check(set);
+    for (size_t t = 0; t < set.technique_count; ++t) {
+      const scaling_technique& technique = set.techniques[t];
+      for (const std::wstring& key : keys) {
+        ASSERT_EQ(technique.match(key.c_str()),
+                  reference_match(set, technique.semantics, key.c_str()))
+            << technique.name << " on set " << set.name << ": " << narrow_for_message(key.c_str());
+      }
+    }
+  }
+}
+
+// The timed pass expands the matcher itself: its sum over the stream must be the reference's.
+TEST(ScalingTechniques, TimedPassSumsTheSelections) {
+  for (size_t s = 0; s < scaling_set_count; ++s) {
+    const scaling_set& set = *scaling_sets[s];
+    for (size_t t = 0; t < set.technique_count; ++t) {
+      const scaling_technique& technique = set.techniques[t];
+      long expected = 0;
+      for (size_t k = 0; k < set.stream_length; ++k) {
+        expected += reference_match(set, technique.semantics, set.stream_keys[k]);
+      }
+      EXPECT_EQ(technique.timed(set.stream_keys, set.stream_length), expected)
+          << technique.name << " on set " << set.name;
+    }
+  }
+}
+
+// Every set offers the same techniques in the same order, so the chart's lines join like with
+// like; the chain is the first.
+TEST(ScalingTechniques, EverySetOffersTheSameTechniques) {
+  const scaling_set& first = *scaling_sets[0];
+  ASSERT_GT(first.technique_count, 0u);
+  EXPECT_STREQ(first.techniques[0].name, "_tcscmp");
+  EXPECT_EQ(first.techniques[0].semantics, scaling_whole_word);
+  for (size_t s = 1; s < scaling_set_count; ++s) {
+    const scaling_set& set = *scaling_sets[s];
+    ASSERT_EQ(set.technique_count, first.technique_count) << set.name;
+    for (size_t t = 0; t < set.technique_count; ++t) {
+      EXPECT_STREQ(set.techniques[t].name, first.techniques[t].name) << set.name;
+      EXPECT_EQ(set.techniques[t].semantics, first.techniques[t].semantics) << set.name;
+    }
+  }
+}
+
+}  // namespace

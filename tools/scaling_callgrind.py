@@ -1,0 +1,79 @@
+#!/usr/bin/python3
+"""Counts with valgrind's callgrind the instructions per match of every technique of kwsel_scaling
+over every set, and prints them as a Markdown table with each technique's slope.
+
+usage: tools/scaling_callgrind.py KWSEL_SCALING [JOBS]
+
+Each count is one run of `KWSEL_SCALING --pass TECHNIQUE SET`, collecting only inside the timed
+pass (callgrind's --toggle-collect), so the count is the pass alone, the loop around the matcher
+included, divided by the stream's length. The runs use the fixed environment (glibc's SSE2 string
+functions, whatever the processor), so the same binary gives the same counts on any machine. They
+run JOBS at a time (default: the CPUs this process may use); load changes no count. The slope is
+the least-squares slope of log(instructions per match) against log(keyword count) over the
+generated sets. Needs Debian's valgrind.
+"""
+import concurrent.futures
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scaling_chart import slope  # noqa: E402
+
+ENVIRONMENT = {
+    "PATH": "/usr/bin:/bin",
+    "LC_ALL": "C",
+    "GLIBC_TUNABLES": "glibc.cpu.hwcaps=-AVX2,-AVX512F,-AVX512VL,-AVX512BW,-EVEX,-BMI2",
+}
+
+
+def count(program, technique, set_name):
+    """Instructions per match of one technique over one set."""
+    result = subprocess.run(
+        ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+         "--toggle-collect=*timed_pass*", program, "--pass", technique, set_name],
+        env=ENVIRONMENT, capture_output=True, text=True, check=True)
+    collected = re.search(r"Collected : (\d+)", result.stderr)
+    if collected is None:
+        sys.exit("no count for %s over %s:\n%s" % (technique, set_name, result.stderr))
+    keys = int(result.stdout.split()[1])
+    return int(collected.group(1)) / keys
+
+
+def main(argv):
+    if len(argv) not in (2, 3):
+        sys.exit(__doc__.strip().split("\n\n")[1])
+    program = argv[1]
+    jobs = int(argv[2]) if len(argv) == 3 else len(os.sched_getaffinity(0))
+    sets = []
+    for line in subprocess.run([program, "--list_sets"], capture_output=True, text=True,
+                               check=True).stdout.splitlines():
+        name, keywords, _ = line.split()
+        sets.append((name, int(keywords)))
+    listing = subprocess.run([program, "--benchmark_list_tests=true"], capture_output=True,
+                             text=True, check=True).stdout.split()
+    techniques = []
+    for name in listing:
+        technique = name.split("/")[1]
+        if technique not in techniques:
+            techniques.append(technique)
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        futures = {(t, s): pool.submit(count, program, t, s) for t in techniques for s, _ in sets}
+        counts = {key: f.result() for key, f in futures.items()}
+
+    heads = [s if s != "user" else "user (%d)" % k for s, k in sets]
+    print("| instructions per match | " + " | ".join(heads) + " | slope |")
+    print("|---|" + "---:|" * (len(sets) + 1))
+    for t in techniques:
+        points = [(k, counts[(t, s)]) for s, k in sets if s != "user"]
+        fitted = slope(points)
+        cells = ["%.1f" % counts[(t, s)] for s, _ in sets]
+        cells.append("%.2f" % fitted if fitted is not None else "")
+        print("| `%s` | " % t + " | ".join(cells) + " |")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

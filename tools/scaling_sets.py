@@ -1,0 +1,316 @@
+#!/usr/bin/python3
+"""Writes the keyword sets of the scaling benchmark, each with its stream of keys, as the sources
+that every technique is built from.
+
+usage: tools/scaling_sets.py OUT_DIR COUNT... [--user FILE]
+
+For each COUNT, OUT_DIR/nCOUNT/ receives the first COUNT keywords of one generated sequence; with
+--user, OUT_DIR/user/ receives the keywords of FILE (one a line; blank lines are skipped). Each
+set's directory holds:
+  keywords.h      the list as a wide literal and the key stream, for the C++ techniques
+  keywords.gperf  the input of gperf (bytes: the generated keywords are ASCII)
+  keywords.re     the input of re2c: a whole-word matcher
+  keywords_switch.inc  a switch on the key's length, then on its first character, as one
+                  would write it by hand
+OUT_DIR/sets.inc names every set's record, one SCALING_SET(...) line each, in the order given.
+
+The generated keywords are 2 to 12 lower-case ASCII letters, distinct, and no keyword is a leading
+part of another, in either order: the walker reaches every one (a keyword that is a leading part of
+an earlier one never is: the key equal to it selects the earlier), and the array form, which takes
+the first keyword that is a leading part of the key, also gives every keyword its own index. A
+user's file only has to pass the first of these: it is rejected when a keyword is a leading part of
+an earlier one, or repeats one, or holds a character that cannot go into a keyword list.
+
+A stream is half hits (every keyword once while there is room, the rest drawn at random) and half
+misses: keys of a keyword's length that equal no keyword and begin no keyword and none of whose
+leading parts is a keyword, and extensions (a keyword and one to three more letters) that begin no
+keyword. On the misses the whole-word techniques and the walker agree; the array form takes an
+extension's keyword, as it is meant to. The numbers come from a fixed-seed generator of this
+file's own, so every Python gives the same sets.
+"""
+import os
+import sys
+
+MASK64 = (1 << 64) - 1
+LETTERS = "abcdefghijklmnopqrstuvwxyz"
+MIN_LENGTH, MAX_LENGTH = 2, 12
+STREAM_LENGTH = 2000  # keys per stream, at least twice the set's count
+KEYWORD_SEED = 0x6B7773656C  # "kwsel"
+
+
+class SplitMix64:
+    """A 64-bit generator small enough to own: the same seed gives the same numbers anywhere."""
+
+    def __init__(self, seed):
+        self.state = seed & MASK64
+
+    def next(self):
+        self.state = (self.state + 0x9E3779B97F4A7C15) & MASK64
+        z = self.state
+        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & MASK64
+        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & MASK64
+        return z ^ (z >> 31)
+
+    def below(self, n):
+        """Uniform in [0, n): rejection keeps it unbiased."""
+        limit = (1 << 64) - (1 << 64) % n
+        while True:
+            x = self.next()
+            if x < limit:
+                return x % n
+
+    def word(self, length):
+        return "".join(LETTERS[self.below(len(LETTERS))] for _ in range(length))
+
+    def shuffle(self, items):
+        for i in range(len(items) - 1, 0, -1):
+            j = self.below(i + 1)
+            items[i], items[j] = items[j], items[i]
+
+
+def generated_keywords(count):
+    """`count` distinct keywords, none a leading part of another."""
+    rng = SplitMix64(KEYWORD_SEED)
+    words, taken, prefixes = [], set(), set()
+    while len(words) < count:
+        w = rng.word(MIN_LENGTH + rng.below(MAX_LENGTH - MIN_LENGTH + 1))
+        # w begins a keyword (or equals one), or a keyword begins w.
+        if w in prefixes or any(w[:n] in taken for n in range(1, len(w) + 1)):
+            continue
+        words.append(w)
+        taken.add(w)
+        prefixes.update(w[:n] for n in range(1, len(w) + 1))
+    return words
+
+
+def read_user_keywords(path):
+    """The keywords of a user's file, or exits with the reason it cannot be a set."""
+    words = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            w = line.strip()
+            if not w:
+                continue
+            where = "%s:%d: " % (path, number)
+            # gperf hashes bytes and the narrowed key must be the keyword: ASCII only.
+            if any(c == "|" or not "!" <= c <= "~" for c in w):
+                sys.exit(where + "%r: a keyword holds only printable ASCII characters, no blank"
+                         " and no '|'" % w)
+            for earlier in words:
+                if earlier == w:
+                    sys.exit(where + "%r repeats an earlier keyword" % w)
+                if earlier.startswith(w):
+                    sys.exit(where + "%r is a leading part of the earlier %r: the walker could"
+                             " never reach it" % (w, earlier))
+            words.append(w)
+    if not words:
+        sys.exit("%s: no keywords" % path)
+    return words
+
+
+def make_stream(words, seed):
+    """[(key, index of the equal keyword or -1, kind)], half hits and half misses, shuffled."""
+    rng = SplitMix64(seed)
+    length = max(STREAM_LENGTH, 2 * len(words))
+    index = {w: i for i, w in enumerate(words)}
+    prefixes = {w[:n] for w in words for n in range(1, len(w) + 1)}
+    hits = list(range(len(words)))
+    while len(hits) < length // 2:
+        hits.append(rng.below(len(words)))
+    stream = [(words[i], i, "hit") for i in hits]
+    alphabet = sorted(set("".join(words)) | set(LETTERS))
+    tries = 0
+    while len(stream) < length:
+        tries += 1
+        if tries > 1000 * length:
+            sys.exit("cannot find misses for a set of %d keywords" % len(words))
+        base = words[rng.below(len(words))]
+        if (len(stream) - len(hits)) % 2 == 0:
+            key = "".join(alphabet[rng.below(len(alphabet))] for _ in base)
+            kind = "same_length"
+            if any(key[:n] in index for n in range(1, len(key) + 1)):
+                continue
+        else:
+            key = base + "".join(alphabet[rng.below(len(alphabet))]
+                                 for _ in range(1 + rng.below(3)))
+            kind = "extension"
+        if key in prefixes:
+            continue
+        stream.append((key, -1, kind))
+    rng.shuffle(stream)
+    return stream
+
+
+def quoted(text):
+    """Printable ASCII in double quotes, as C++, gperf and re2c all read it."""
+    return '"' + "".join("\\" + c if c in "\\\"" else c for c in text) + '"'
+
+
+def header(name, words, stream):
+    accessor = "scaling_set_" + name
+    label = "user" if name == "user" else str(len(words))
+    lines = [
+        "// Generated by tools/scaling_sets.py; do not edit.",
+        "#pragma once",
+        "",
+        '#include "suite/scaling/scaling_set.h"',
+        "",
+        "#define SCALING_SET_RECORD %s" % accessor,
+        "",
+        "namespace scaling_data {",
+        "",
+        'constexpr char set_name[] = "%s";' % label,
+        "constexpr bool set_generated = %s;" % ("false" if name == "user" else "true"),
+        "",
+        "// The keywords in index order, as one list.",
+        "constexpr wchar_t keyword_list[] =",
+    ]
+    line = "   "
+    for i, w in enumerate(words):
+        piece = " " + "L" + quoted(w + ("|" if i + 1 < len(words) else ""))
+        if len(line) + len(piece) > 96:
+            lines.append(line)
+            line = "   "
+        line += piece
+    lines.append(line + ";")
+    lines += ["", "constexpr scaling_key stream[] = {"]
+    kinds = {"hit": "scaling_hit", "same_length": "scaling_same_length",
+             "extension": "scaling_extension"}
+    for key, expect, kind in stream:
+        lines.append("    {%s, %d, %s}," % ("L" + quoted(key), expect, kinds[kind]))
+    lines += ["};", "", "}  // namespace scaling_data", ""]
+    return "\n".join(lines)
+
+
+def gperf_input(words):
+    lines = [
+        "%{",
+        "// Generated by tools/scaling_sets.py; do not edit.",
+        "%}",
+        "%language=C++",
+        "%struct-type",
+        "%readonly-tables",
+        "%global-table",
+        "%compare-lengths",
+        "%define class-name scaling_keyword_table",
+        "%define constants-prefix SCALING_",
+        "%define initializer-suffix ,-1",
+        "struct scaling_keyword { const char* name; int index; };",
+        "%%",
+    ]
+    lines += ["%s, %d" % (quoted(w), i) for i, w in enumerate(words)]
+    lines += ["%%", ""]
+    return "\n".join(lines)
+
+
+def char_literal(c):
+    return "L'" + ("\\" + c if c in "\\'" else c) + "'"
+
+
+def switch_source(words):
+    """The hand switch's shape, generated: the key's length, then its first character, then the
+    other characters compared one by one, keyword after keyword of that length and letter."""
+    longest = max(len(w) for w in words)
+    groups = {}
+    for i, w in enumerate(words):
+        groups.setdefault(len(w), {}).setdefault(w[0], []).append((i, w))
+    lines = [
+        "// Generated by tools/scaling_sets.py; do not edit.",
+        "namespace {",
+        "",
+        "inline int switch_index(const wchar_t* key) {",
+        "  size_t len = 0;",
+        "  while (len <= %d && key[len] != L'\\0') {" % longest,
+        "    ++len;",
+        "  }",
+        "  switch (len) {",
+    ]
+    for length in sorted(groups):
+        lines += ["    case %d:" % length, "      switch (key[0]) {"]
+        for first in sorted(groups[length]):
+            lines.append("        case %s:" % char_literal(first))
+            if length == 1:
+                lines.append("          return %d;" % groups[length][first][0][0])
+                continue
+            for i, w in groups[length][first]:
+                rest = " && ".join("key[%d] == %s" % (n, char_literal(c))
+                                   for n, c in enumerate(w) if n > 0)
+                lines += ["          if (%s) {" % rest, "            return %d;" % i, "          }"]
+            lines.append("          return kwsel_none;")
+        lines += ["        default:", "          return kwsel_none;", "      }"]
+    lines += ["    default:", "      return kwsel_none;", "  }", "}", "", "}  // namespace", ""]
+    return "\n".join(lines)
+
+
+def re2c_input(words):
+    lines = [
+        "// Generated by tools/scaling_sets.py; do not edit.",
+        "// Whole words: each keyword followed by the key's terminator; anything else is a miss.",
+        "namespace {",
+        "",
+        "inline int re2c_index(const wchar_t* key) {",
+        "  const wchar_t* cursor = key;",
+        "  const wchar_t* marker = key;",
+        "  /*!re2c",
+        "    re2c:api = custom;",
+        "    re2c:api:style = free-form;",
+        "    re2c:define:YYCTYPE = uint32_t;",
+        '    re2c:define:YYPEEK = "static_cast<uint32_t>(*cursor)";',
+        '    re2c:define:YYSKIP = "++cursor;";',
+        '    re2c:define:YYBACKUP = "marker = cursor;";',
+        '    re2c:define:YYRESTORE = "cursor = marker;";',
+        "    re2c:yyfill:enable = 0;",
+        "",
+    ]
+    lines += ['    %s "\\x00" { return %d; }' % (quoted(w), i) for i, w in enumerate(words)]
+    lines += [
+        "    * { return -1; }",
+        "  */",
+        "}",
+        "",
+        "}  // namespace",
+        "",
+    ]
+    return "\n".join(lines)
+
+
+def write(path, text):
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+def main(argv):
+    args, user = [], None
+    i = 1
+    while i < len(argv):
+        if argv[i] == "--user" and i + 1 < len(argv):
+            user = argv[i + 1]
+            i += 2
+        else:
+            args.append(argv[i])
+            i += 1
+    if len(args) < 1 or not all(a.isdigit() and int(a) > 0 for a in args[1:]):
+        sys.exit(__doc__.strip().split("\n\n")[1])
+    out_dir, counts = args[0], [int(a) for a in args[1:]]
+    sets = []
+    if counts:
+        master = generated_keywords(max(counts))
+        sets += [("n%d" % c, master[:c]) for c in counts]
+    if user:
+        sets.append(("user", read_user_keywords(user)))
+    for name, words in sets:
+        d = os.path.join(out_dir, name)
+        os.makedirs(d, exist_ok=True)
+        seed = KEYWORD_SEED + sum(ord(c) << (8 * n) for n, c in enumerate(name))
+        write(os.path.join(d, "keywords.h"), header(name, words, make_stream(words, seed)))
+        write(os.path.join(d, "keywords.gperf"), gperf_input(words))
+        write(os.path.join(d, "keywords.re"), re2c_input(words))
+        write(os.path.join(d, "keywords_switch.inc"), switch_source(words))
+    write(os.path.join(out_dir, "sets.inc"),
+          "// Generated by tools/scaling_sets.py; do not edit.\n"
+          + "".join("SCALING_SET(scaling_set_%s)\n" % name for name, _ in sets))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
