@@ -323,6 +323,15 @@ struct compiled {
 
 }  // namespace kwsel_ct_detail
 
+// Whether kwsel_ct takes `list` by its size and shape, so a caller that builds lists of any size
+// can offer kwsel_ct where it fits (for a list within these limits the search still has to find
+// a hash, and a list for which it finds none still fails to compile).
+template <const auto& list>
+constexpr bool kwsel_ct_fits =
+    kwsel_ct_detail::measure(list).terminated&& kwsel_ct_detail::measure(list).parts
+    <= kwsel_ct_detail::max_parts&& kwsel_ct_detail::measure(list).longest
+    <= kwsel_ct_detail::max_longest;
+
 // kwsel(key, list) for a list known at compile time, expanded at the call site: the index of the
 // first token of `list` of which `key` is a leading part, or kwsel_none. Reads the key's
 // characters one by one up to one past the longest token, never past its terminator.

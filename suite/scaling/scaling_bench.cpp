@@ -10,6 +10,8 @@
 // prints its sum: what tools/scaling_callgrind.py counts the instructions of.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>  // max
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -97,11 +99,17 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(flag_count, flags.data())) {
     return 1;
   }
-  // Technique by technique, each over the sets in growing order, as the chart draws its lines.
-  size_t technique_count = scaling_set_count > 0 ? scaling_sets[0]->technique_count : 0;
+  // Technique by technique, each over the sets in growing order, as the chart draws its lines. A
+  // set may leave out the last techniques (the compiled form, beyond the lists it takes).
+  size_t technique_count = 0;
+  for (size_t s = 0; s < scaling_set_count; ++s) {
+    technique_count = std::max(technique_count, scaling_sets[s]->technique_count);
+  }
   for (size_t t = 0; t < technique_count; ++t) {
     for (size_t s = 0; s < scaling_set_count; ++s) {
-      register_pass(*scaling_sets[s], scaling_sets[s]->techniques[t]);
+      if (t < scaling_sets[s]->technique_count) {
+        register_pass(*scaling_sets[s], scaling_sets[s]->techniques[t]);
+      }
     }
   }
   benchmark::RunSpecifiedBenchmarks();

@@ -19,6 +19,7 @@
 #include "bench/workload_keywords.h"  // list_token_count, list_as_strings, string_starts
 #include "keywords.h"                 // the set: generated
 #include "kwsel/kwsel.h"
+#include "kwsel/kwsel_ct.h"
 #include "suite/scaling/scaling_set.h"
 
 namespace {
@@ -197,6 +198,21 @@ int match_alone(const wchar_t* key) {
   return Match(key);
 }
 
+// The compiled form, on the sets whose leading parts it can take (the first, smaller ones); on a
+// larger set it is left out of the table, and this matcher is never called.
+template <const auto& list>
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_or_none(const wchar_t* key) {
+  if constexpr (kwsel_ct_fits<list>) {
+    return kwsel_ct<list>(key);
+  } else {
+    return kwsel_none;
+  }
+}
+
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_index(const wchar_t* key) {
+  return kwsel_ct_or_none<keyword_list>(key);
+}
+
 // One line per technique, so its matcher and its timed pass cannot come apart.
 template <int (*Match)(const wchar_t*)>
 constexpr scaling_technique technique(const char* name, scaling_semantics semantics) {
@@ -218,6 +234,8 @@ const scaling_technique techniques[] = {
     technique<flat_hash_map_index>("flat_hash_map", scaling_whole_word),
     technique<binary_search_index>("binary_search", scaling_whole_word),
     technique<switch_index>("switch", scaling_whole_word),
+    // Last, so a set it does not fit leaves it out by its count.
+    technique<kwsel_ct_index>("kwsel_ct", scaling_key_leads),
 };
 
 }  // namespace
@@ -233,5 +251,5 @@ const scaling_set SCALING_SET_RECORD = {
     stream_keys.data(),
     stream_length,
     techniques,
-    std::size(techniques),
+    std::size(techniques) - (kwsel_ct_fits<keyword_list> ? 0 : 1),
 };
