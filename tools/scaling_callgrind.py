@@ -53,23 +53,27 @@ def main(argv):
         sets.append((name, int(keywords)))
     listing = subprocess.run([program, "--benchmark_list_tests=true"], capture_output=True,
                              text=True, check=True).stdout.split()
+    # A set may leave a technique out (kwsel_ct, beyond the lists it takes): only listed passes.
     techniques = []
+    listed = set()
     for name in listing:
-        technique = name.split("/")[1]
+        technique, set_name = name.split("/")[1:3]
+        listed.add((technique, set_name))
         if technique not in techniques:
             techniques.append(technique)
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = {(t, s): pool.submit(count, program, t, s) for t in techniques for s, _ in sets}
+        futures = {(t, s): pool.submit(count, program, t, s) for t in techniques for s, _ in sets
+                   if (t, s) in listed}
         counts = {key: f.result() for key, f in futures.items()}
 
     heads = [s if s != "user" else "user (%d)" % k for s, k in sets]
     print("| instructions per match | " + " | ".join(heads) + " | slope |")
     print("|---|" + "---:|" * (len(sets) + 1))
     for t in techniques:
-        points = [(k, counts[(t, s)]) for s, k in sets if s != "user"]
+        points = [(k, counts[(t, s)]) for s, k in sets if s != "user" and (t, s) in counts]
         fitted = slope(points)
-        cells = ["%.1f" % counts[(t, s)] for s, _ in sets]
+        cells = ["%.1f" % counts[(t, s)] if (t, s) in counts else "" for s, _ in sets]
         cells.append("%.2f" % fitted if fitted is not None else "")
         print("| `%s` | " % t + " | ".join(cells) + " |")
     return 0
