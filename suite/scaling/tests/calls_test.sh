@@ -19,8 +19,15 @@ fail() {
 
 # The bodies of the timed passes of one technique, one per set, each ended by a line "@@".
 passes() {
-  awk -v name="timed_pass<&(anonymous namespace)::$1>(" '
-    /^[0-9a-f]+ <.*>:$/ { if (inside) print "@@"; inside = index($0, name) > 0; next }
+  # g++'s objdump names them timed_pass<&(anonymous namespace)::X>(, llvm-objdump
+  # timed_pass<&((anonymous namespace)::X(wchar_t const*))>(.
+  awk -v gnu="timed_pass<&(anonymous namespace)::$1>(" \
+    -v llvm="timed_pass<&((anonymous namespace)::$1(wchar_t const*))>(" '
+    /^[0-9a-f]+ <.*>:$/ {
+      if (inside) print "@@"
+      inside = index($0, gnu) > 0 || index($0, llvm) > 0
+      next
+    }
     inside && NF == 0 { print "@@"; inside = 0 }
     inside { print }
   ' "$listing"
@@ -39,11 +46,12 @@ each_pass() {
   ' || fail "a timed pass of $technique: ${negate:+no }$pattern"
 }
 
-each_pass kwsel_fn_index 'call[lq]? +[0-9a-f]+ <kwsel_fn\('
-each_pass kwsel_n_fn_index 'call[lq]? +[0-9a-f]+ <kwsel_n_fn\('
-each_pass kwsel_a_fn_index 'call[lq]? +[0-9a-f]+ <kwsel_a_fn\('
-each_pass kwsel_index 'call[lq]? .*<kwsel(_fn|_n_fn|_a_fn)?\(' not
-each_pass tcscmp_index 'call[lq]? .*<wcscmp'
+# llvm-objdump writes the target as 0x<address>, objdump without the 0x.
+each_pass kwsel_fn_index 'call[lq]?[[:space:]]+(0x)?[0-9a-f]+ <kwsel_fn\('
+each_pass kwsel_n_fn_index 'call[lq]?[[:space:]]+(0x)?[0-9a-f]+ <kwsel_n_fn\('
+each_pass kwsel_a_fn_index 'call[lq]?[[:space:]]+(0x)?[0-9a-f]+ <kwsel_a_fn\('
+each_pass kwsel_index 'call[lq]?[[:space:]].*<kwsel(_fn|_n_fn|_a_fn)?\(' not
+each_pass tcscmp_index 'call[lq]?[[:space:]].*<wcscmp'
 # Link-time optimization renames the passes (".lto_priv.N": each set's are local to it) and moves
 # the hash map's throwing paths aside (".cold"); a clone made for constant arguments would be a
 # pass that no longer reads its keys.
