@@ -61,10 +61,10 @@ def parse(path):
     caller = callee = None
     pending = False
 
-    def name(spec):
-        m = re.match(r"\((\d+)\)(?: (.*))?$", spec)
+    def name(entry):
+        m = re.match(r"\((\d+)\)(?: (.*))?$", entry)
         if not m:
-            return spec
+            return entry
         if m.group(2):
             names[m.group(1)] = m.group(2)
         return names[m.group(1)]
