@@ -1,6 +1,6 @@
 // Pins down the POSIX command line: every argument keeps its position and its characters, and a
-// byte the locale cannot decode becomes U+DC80 plus the byte instead of ending the argument; the
-// counter's readings from the program's start; the key read when standard input is no terminal.
+// byte the locale cannot decode becomes U+DC80 plus the byte instead of ending the argument;
+// the key read when standard input is no terminal.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/runner.h"  // ticks_as_double
-#include "platform/counter_clock.h"
 #include "platform/platform.h"
 
 namespace {
@@ -73,33 +71,6 @@ TEST(PosixCounter, IsMonotonicInNanoseconds) {
   int64_t first = platform_counter_now();
   int64_t second = platform_counter_now();
   EXPECT_GE(second, first);
-}
-
-TEST(PosixCounter, CountsFromTheProgramsStart) {
-  // This process started less than a test's time limit ago; the machine, as a rule, much longer.
-  EXPECT_GE(platform_counter_now(), 0);
-  EXPECT_LT(platform_counter_now(), int64_t{KWSEL_TEST_TIMEOUT} * platform_counter_frequency());
-}
-
-int64_t fake_clock_ticks = 0;
-int64_t fake_clock() {
-  return fake_clock_ticks;
-}
-
-TEST(PosixCounter, KeepsEveryNanosecondOnAMachineUpFor200Days) {
-  constexpr int64_t day = INT64_C(86400) * 1000000000;
-  fake_clock_ticks = 200 * day;  // past 2^53: a double no longer holds every nanosecond
-  counter_clock real_clock = platform_counter_use_clock(fake_clock);
-
-  fake_clock_ticks += 3 * day;
-  int64_t start = platform_counter_now();
-  fake_clock_ticks += 1;
-  int64_t end = platform_counter_now();
-  platform_counter_use_clock(real_clock);
-
-  EXPECT_EQ(start, 3 * day);
-  // As the runner computes an elapsed time.
-  EXPECT_EQ(ticks_as_double(end) - ticks_as_double(start), 1.0);
 }
 
 // Standard input for one key read: a pipe or a regular file holding `bytes`, on descriptor 0

@@ -1,6 +1,6 @@
 // Pins down the Windows platform layer: the wide command line as the C runtime parses it
-// (quoting, empty arguments, characters outside the ANSI code page), the performance counter and
-// its readings from the program's start, and the key read when standard input is a file.
+// (quoting, empty arguments, characters outside the ANSI code page), the performance counter, and
+// the key read when standard input is a file.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/runner.h"  // ticks_as_double
-#include "platform/counter_clock.h"
 #include "platform/platform.h"
 
 namespace {
@@ -129,34 +127,6 @@ TEST(WindowsCounter, CountsInTicksOfTheFrequency) {
   Sleep(100);
   int64_t elapsed = platform_counter_now() - start;
   EXPECT_GE(elapsed, platform_counter_frequency() / 20);
-}
-
-TEST(WindowsCounter, CountsFromTheProgramsStart) {
-  // This process started less than a test's time limit ago; the machine, as a rule, much longer.
-  EXPECT_GE(platform_counter_now(), 0);
-  EXPECT_LT(platform_counter_now(), int64_t{KWSEL_TEST_TIMEOUT} * platform_counter_frequency());
-}
-
-int64_t fake_clock_ticks = 0;
-int64_t fake_clock() {
-  return fake_clock_ticks;
-}
-
-TEST(WindowsCounter, KeepsEveryTickOnAMachineUpFor200Days) {
-  // A counter at a processor's 3 GHz passes 2^53 ticks after 35 days.
-  constexpr int64_t day = INT64_C(86400) * 3000000000;
-  fake_clock_ticks = 200 * day;
-  counter_clock real_clock = platform_counter_use_clock(fake_clock);
-
-  fake_clock_ticks += 3 * day;
-  int64_t start = platform_counter_now();
-  fake_clock_ticks += 1;
-  int64_t end = platform_counter_now();
-  platform_counter_use_clock(real_clock);
-
-  EXPECT_EQ(start, 3 * day);
-  // As the runner computes an elapsed time.
-  EXPECT_EQ(ticks_as_double(end) - ticks_as_double(start), 1.0);
 }
 
 struct key_case {

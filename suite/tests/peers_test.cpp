@@ -213,33 +213,20 @@ TEST(AllPeers, ReadNoFurtherThanTheTerminator) {
   munmap(area, 2 * page);
 }
 
-// The baseline's scan written out as scan_tcscmp has it, recording each option word it visits.
-void trace_baseline(int argc, const wchar_t* const* argv, dispatch_trace* out) {
-  out->count = 0;
-  for (int i = 0; i < argc; ++i) {
-    if (argv[i][0] != L'-') {
-      continue;
-    }
-    dispatch_event e{i, tcscmp_index(argv[i] + 1), opt_args{{0, 0, 0, 0}, 0}};
-    if (e.match != kwsel_none) {
-      opt_args local{{0, 0, 0, 0}, 0};
-      i = fetch_opt_args(argc, argv, i, &local);
-      e.values = local;
-    }
-    ASSERT_LT(out->count, dispatch_trace_capacity);
-    out->events[out->count++] = e;
-  }
+int walker_index(const wchar_t* key) {
+  return kwsel(key, op_list);
 }
 
-// kwsel's scan written out as scan_kwsel has it: the walker's index, a switch of ten arms that all
-// read values.
-void trace_walker(int argc, const wchar_t* const* argv, dispatch_trace* out) {
+// A scan written out as the workloads have it, with `reference` as its matching step (the chain
+// for the whole-word peers, the walker for the others), recording each option word it visits.
+void trace_reference(int (*reference)(const wchar_t*), int argc, const wchar_t* const* argv,
+                     dispatch_trace* out) {
   out->count = 0;
   for (int i = 0; i < argc; ++i) {
     if (argv[i][0] != L'-') {
       continue;
     }
-    dispatch_event e{i, kwsel(argv[i] + 1, op_list), opt_args{{0, 0, 0, 0}, 0}};
+    dispatch_event e{i, reference(argv[i] + 1), opt_args{{0, 0, 0, 0}, 0}};
     if (e.match != kwsel_none) {
       opt_args local{{0, 0, 0, 0}, 0};
       i = fetch_opt_args(argc, argv, i, &local);
@@ -271,7 +258,7 @@ dispatch_trace actual_trace;
 TEST(PeerScans, DispatchTheSameWordsWithTheSameValuesAsTheBaseline) {
   for (size_t w = 0; w < named_workload_count; ++w) {
     const named_workload& load = named_workloads[w];
-    trace_baseline(load.argc, load.argv, &expected_trace);
+    trace_reference(tcscmp_index, load.argc, load.argv, &expected_trace);
     ASSERT_GT(expected_trace.count, 0) << load.name;
     for (const peer_technique& peer : peer_techniques) {
       SCOPED_TRACE(std::string(peer.name) + " on " + load.name);
@@ -284,7 +271,7 @@ TEST(PeerScans, DispatchTheSameWordsWithTheSameValuesAsTheBaseline) {
 TEST(LeadingPartPeerScans, DispatchTheSameWordsWithTheSameValuesAsTheWalker) {
   for (size_t w = 0; w < named_workload_count; ++w) {
     const named_workload& load = named_workloads[w];
-    trace_walker(load.argc, load.argv, &expected_trace);
+    trace_reference(walker_index, load.argc, load.argv, &expected_trace);
     ASSERT_GT(expected_trace.count, 0) << load.name;
     for (const peer_technique& peer : leading_part_peers) {
       SCOPED_TRACE(std::string(peer.name) + " on " + load.name);
