@@ -47,8 +47,8 @@ PYTHON
 head -n 1 "$dir/table.md" | grep -q "| ns per match | $(printf '%s | ' "$@")slope |" ||
   fail "table head: $(head -n 1 "$dir/table.md")"
 for t in _tcscmp gperf; do
-  # A figure per set and a slope.
-  grep -qE "^\| \`$t\` \|( [0-9.]+ \|){$(($# + 1))}$" "$dir/table.md" || fail "no row of $t"
+  # A figure per set and a slope, which for a flat technique may come out below 0 in so short a run.
+  grep -qE "^\| \`$t\` \|( [0-9.]+ \|){$#} -?[0-9.]+ \|$" "$dir/table.md" || fail "no row of $t"
 done
 
 # A made-up report: one technique whose pass grows as the count, one that grows as its square
