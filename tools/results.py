@@ -7,7 +7,7 @@ usage: tools/results.py [--build DIR] [--out DIR] [--cpu N] [--min-time S] [--re
 
 Writes into --out (default DIR/results, in the build tree): suite.json (every repetition and
 Google Benchmark's aggregates), instructions.txt (the counts, in the format of
-suite/instructions.txt), results.md (what it prints) and the chart as bench.svg and bench.png.
+suite/gate/instructions.txt), results.md (what it prints) and the chart as bench.svg and bench.png.
 Prints, in Markdown, the run's description (date, compiler, CPU), the table of ns per call, the
 table of instructions per call, and the ratios the README's prose quotes. Only --docs writes
 into the source tree: the chart as docs/bench.svg.
@@ -26,7 +26,8 @@ import time
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(TOOLS)
-sys.path.insert(0, TOOLS)
+sys.path.insert(0, os.path.join(TOOLS, "charts"))
+sys.path.insert(0, os.path.join(ROOT, "suite", "gate"))
 import chart  # noqa: E402
 import instructions  # noqa: E402
 

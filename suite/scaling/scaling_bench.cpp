@@ -1,13 +1,14 @@
 // kwsel_scaling: every technique over every keyword set, one benchmark each, timed by Google
 // Benchmark. An iteration is one pass over the set's stream of keys; the counters "keys" and
-// "keywords" turn its time into ns per match and place it on the chart (tools/scaling_chart.py).
+// "keywords" turn its time into ns per match and place it on the chart
+// (tools/charts/scaling_chart.py).
 //
 // usage: kwsel_scaling [--benchmark_... flags]
 //        kwsel_scaling --list_sets
 //        kwsel_scaling --pass TECHNIQUE SET
 //
 // --pass runs one timed pass of one technique over one set's stream, outside Google Benchmark, and
-// prints its sum: what tools/scaling_callgrind.py counts the instructions of.
+// prints its sum: what tools/counts/scaling_callgrind.py counts the instructions of.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>  // max

@@ -3,7 +3,7 @@
 # of every technique, the JSON holds a median per benchmark, the chart command draws every panel
 # and bar from it, and the agreement script's list of workloads is there. Timings are not checked.
 #
-# usage: pipeline_test.sh KWSEL_BENCH CHART_COMMAND...   (such as: python3 tools/chart.py)
+# usage: pipeline_test.sh KWSEL_BENCH CHART_COMMAND...   (such as: python3 tools/charts/chart.py)
 set -u
 bench=$1
 chart=("${@:2}")

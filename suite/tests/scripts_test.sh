@@ -63,7 +63,7 @@ build=$dir/build
 mkdir -p "$build/suite"
 ln -s "$(realpath "$program")" "$build/kwsel64"
 ln -s "$(realpath "$bench")" "$build/suite/kwsel_bench"
-/usr/bin/python3 "$tools/agreement.py" --build "$build" --loops 10 --repeat 1 --passes 1 \
+/usr/bin/python3 "$tools/counts/agreement.py" --build "$build" --loops 10 --repeat 1 --passes 1 \
   --min-time 0.001 >"$dir/agreement" 2>&1 || fail "agreement.py ended with $?: $(cat "$dir/agreement")"
 expect_line "$dir/agreement" '^Agreement: ns per call' "agreement heading"
 expect_line "$dir/agreement" '^Linearity: ' "linearity heading"

@@ -2,7 +2,7 @@
 """Draws kwsel_bench's JSON output as a bar chart: ns per call of every technique, one panel per
 named workload (whole scans), then one per single key (matchers alone).
 
-usage: tools/chart.py SUITE.json OUT.svg [INSTRUCTIONS.txt]
+usage: tools/charts/chart.py SUITE.json OUT.svg [INSTRUCTIONS.txt]
 
 It also prints the figures as a Markdown table (techniques by workload and key) on standard output.
 
@@ -10,7 +10,7 @@ SUITE.json is what kwsel_bench writes with --benchmark_out=SUITE.json --benchmar
 A bar is the median over the repetitions (Google Benchmark's median aggregate, or the median of
 the single runs when the file holds no aggregates); its error bar runs from the fastest to the
 slowest repetition when the file holds the single runs (--benchmark_report_aggregates_only=false).
-INSTRUCTIONS.txt, in the format of suite/instructions.txt, adds the instructions per call beside
+INSTRUCTIONS.txt, in the format of suite/gate/instructions.txt, adds the instructions per call beside
 each time. The caption names the compiler, CPU and date from the file's context. OUT's suffix
 picks the format (.svg, .png). Needs Debian's python3-matplotlib.
 """
@@ -91,7 +91,7 @@ def repetitions(report):
 
 def read_instructions(path):
     """{(kind, case): {technique: instructions per call}} of kwsel_bench's figures in a table
-    in the format of suite/instructions.txt."""
+    in the format of suite/gate/instructions.txt."""
     result = {}
     with open(path) as f:
         for line in f:

@@ -2,7 +2,7 @@
 """Counts with valgrind's callgrind the instructions per match of every technique of kwsel_scaling
 over every set, and prints them as a Markdown table with each technique's slope.
 
-usage: tools/scaling_callgrind.py KWSEL_SCALING [JOBS]
+usage: tools/counts/scaling_callgrind.py KWSEL_SCALING [JOBS]
 
 Each count is one run of `KWSEL_SCALING --pass TECHNIQUE SET`, collecting only inside the timed
 pass (callgrind's --toggle-collect), so the count is the pass alone, the loop around the matcher
@@ -18,7 +18,8 @@ import re
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools", "charts"))
 from scaling_chart import slope  # noqa: E402
 
 ENVIRONMENT = {

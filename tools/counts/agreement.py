@@ -15,7 +15,7 @@ words and more, not the suite's workload NAME. Printed per row:
 Both programs are pinned to one CPU (--cpu, default the last one this process may use), so they
 meet the same core and cache. Timings vary between runs on a shared machine; compare within a run.
 
-usage: tools/agreement.py [--build build/linux-x64] [--loops N] [--repeat R] [--passes P]
+usage: tools/counts/agreement.py [--build build/linux-x64] [--loops N] [--repeat R] [--passes P]
                           [--min-time S] [--cpu C]
 """
 import argparse
@@ -26,7 +26,8 @@ import statistics
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "suite", "gate"))
 import callgrind  # noqa: E402
 
 ROW = re.compile(r"^\s*(\S+) = ([0-9.]+) ms\s*$")

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Instructions per call of every measured form, counted by callgrind, and the committed table.
 
-usage: tools/instructions.py [--build DIR] [--write | --check] [--table FILE]
-       tools/instructions.py --check-readme README.md [--table FILE]
+usage: suite/gate/instructions.py [--build DIR] [--write | --check] [--table FILE]
+       suite/gate/instructions.py --check-readme README.md [--table FILE]
 
   (no flag)       count and print the figures in the table's format
-  --write         count and rewrite the table (suite/instructions.txt)
+  --write         count and rewrite the table (suite/gate/instructions.txt)
   --check         count and compare with the table; ends 1 if a figure left its band, or if a
                   figure is missing on either side
   --check-readme  compare the README's table of instructions per call with the committed table
@@ -35,11 +35,11 @@ import re
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import callgrind  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-TABLE = os.path.join(ROOT, "suite", "instructions.txt")
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+TABLE = os.path.join(ROOT, "suite", "gate", "instructions.txt")
 
 LOOPS = 200  # calls of each scan per count: enough to make any one-off cost vanish
 MATCH_ITERATIONS = 1000
@@ -158,7 +158,7 @@ def count(program, bench):
 
 def format_table(figures):
     lines = ["# Instructions per call of every measured form, counted by callgrind in a fixed",
-             "# environment: written by tools/instructions.py --write, checked by the test",
+             "# environment: written by suite/gate/instructions.py --write, checked by the test",
              "# instruction_counts. A change that moves a figure rewrites this file in the same",
              "# commit and says why.",
              "#   instructions  per call, in all; may move by its band (instructions, or percent)",
@@ -295,7 +295,7 @@ def main():
         print("%d figures counted; %d outside their band or missing" % (len(figures),
                                                                        len(problems)))
         if problems:
-            print("If the change is intended: tools/instructions.py --write, commit the table "
+            print("If the change is intended: suite/gate/instructions.py --write, commit the table "
                   "with the change and say why in its message.")
         return 1 if problems else 0
     sys.stdout.write(format_table(figures))

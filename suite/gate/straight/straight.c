@@ -1,5 +1,5 @@
 /* A straight implementation of the four keyword-matching workloads, written plainly from their
- * algorithms, to count against kwsel64 under callgrind (tools/straight/compare.sh).
+ * algorithms, to count against kwsel64 under callgrind (suite/gate/straight/compare.sh).
  *
  * Same work as kwsel64's scan_kwsel, scan_kwsel_fn, scan_kwsel_n_fn and scan_kwsel_a_fn, no more
  * and no less: the same dispatch scan over the same vector, the same reading of values (wcstol

@@ -2,7 +2,7 @@
 """Draws kwsel_scaling's JSON output as a log-log chart: ns per match against the keyword count,
 one line per technique, and prints the table and each technique's slope.
 
-usage: tools/scaling_chart.py [--run KWSEL_SCALING] SCALING.json OUT.png|OUT.svg [--docs]
+usage: tools/charts/scaling_chart.py [--run KWSEL_SCALING] SCALING.json OUT.png|OUT.svg [--docs]
 
 --run KWSEL_SCALING first runs the program, pinned to the last CPU this process may use, with 5
 repetitions, writing SCALING.json. --docs also writes the chart to docs/scaling.svg.
@@ -27,7 +27,7 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
 SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
-DOCS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs")
+DOCS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs")
 
 
 def run(program, json_path):

@@ -15,7 +15,7 @@ if [ "${1:-}" = --check ]; then
   shift
 fi
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
+root=$(cd "$here/../../.." && pwd)
 program=${1:-$root/build/linux-x64/kwsel64}
 loops=${2:-1000}
 workline=(-add 1 2 -sub 7 -mov 3 -get -rot 9 9 -xyz -set 4)

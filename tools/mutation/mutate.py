@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The project's mutation check: do the tests catch plausible faults in what is measured?
 
-Each mutant in tools/mutants.py is one exact text replacement in one file. For each, the check
+Each mutant in tools/mutation/mutants.py is one exact text replacement in one file. For each, the check
 applies it to a scratch copy of the tree, rebuilds the 64-bit Linux program, its tests and the
 comparison suite, runs the unit and end-to-end tests (not memcheck, nor the checks of cost, the
 instruction-count gate and the comparison with a straight implementation, which would catch most
@@ -16,7 +16,7 @@ changes to measured code by their cost alone, nor the formatting check), and pri
 It ends with status 0 only when every mutant was killed. The scratch copies live under
 build/mutate/; the working tree is never changed.
 
-usage: tools/mutate.py [--workers N] [--only SUBSTRING] [--list]
+usage: tools/mutation/mutate.py [--workers N] [--only SUBSTRING] [--list]
 """
 import argparse
 import concurrent.futures
@@ -27,8 +27,9 @@ import subprocess
 import sys
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tools"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
 import mutants as mutant_list  # noqa: E402
 
 # Tests the mutants run against: everything of the linux-x64 build but memcheck, the checks of

@@ -1,4 +1,4 @@
-"""Plausible faults for tools/mutate.py: each one exact text replacement in one file.
+"""Plausible faults for tools/mutation/mutate.py: each one exact text replacement in one file.
 
 An equivalent mutant, one no test can kill because behaviour does not change, stays out of the
 list; for instance the scan ignoring the index its matching step returns only revisits the values
@@ -204,20 +204,20 @@ MUTANTS = [
            "random_below(state, static_cast<uint32_t>(len))] = L'\\0';"),
 
     # The scaling benchmark: its generated sets, each technique over a set, the chart's slopes.
-    mutant("scaling-keyword-leads-earlier", "tools/scaling_sets.py",
+    mutant("scaling-keyword-leads-earlier", "suite/scaling/scaling_sets.py",
            "if w in prefixes or any(", "if any("),
-    mutant("scaling-miss-begun-by-keyword", "tools/scaling_sets.py",
+    mutant("scaling-miss-begun-by-keyword", "suite/scaling/scaling_sets.py",
            "            if any(key[:n] in index for n in range(1, len(key) + 1)):\n"
            "                continue\n", ""),
-    mutant("scaling-hits-one-short", "tools/scaling_sets.py",
+    mutant("scaling-hits-one-short", "suite/scaling/scaling_sets.py",
            "    while len(hits) < length // 2:", "    while len(hits) < length // 2 - 1:"),
-    mutant("scaling-re2c-prefix-rule", "tools/scaling_sets.py",
+    mutant("scaling-re2c-prefix-rule", "suite/scaling/scaling_sets.py",
            "'    %s \"\\\\x00\" { return %d; }'", "'    %s { return %d; }'"),
-    mutant("scaling-switch-length-bound", "tools/scaling_sets.py",
+    mutant("scaling-switch-length-bound", "suite/scaling/scaling_sets.py",
            '"  while (len <= %d && key[len]', '"  while (len < %d && key[len]'),
-    mutant("scaling-user-check-reversed", "tools/scaling_sets.py",
+    mutant("scaling-user-check-reversed", "suite/scaling/scaling_sets.py",
            "                if earlier.startswith(w):", "                if w.startswith(earlier):"),
-    mutant("scaling-user-blank-allowed", "tools/scaling_sets.py",
+    mutant("scaling-user-blank-allowed", "suite/scaling/scaling_sets.py",
            'if any(c == "|" or not "!" <= c <= "~" for c in w):',
            'if any(c == "|" or not " " <= c <= "~" for c in w):'),
     mutant("scaling-chain-skips-block-start", "suite/scaling/set_techniques.cpp",
@@ -243,9 +243,9 @@ MUTANTS = [
     mutant("scaling-keys-counter", "suite/scaling/scaling_bench.cpp",
            'state.counters["keys"] = static_cast<double>(count);',
            'state.counters["keys"] = static_cast<double>(count) / 2;'),
-    mutant("scaling-slope-denominator", "tools/scaling_chart.py",
+    mutant("scaling-slope-denominator", "tools/charts/scaling_chart.py",
            "            / sum((x - mx) ** 2 for x in xs))", "            / sum((y - my) ** 2 for y in ys))"),
-    mutant("scaling-slope-takes-user", "tools/scaling_chart.py",
+    mutant("scaling-slope-takes-user", "tools/charts/scaling_chart.py",
            "slope([(keywords[s], data[t][s]) for s in generated if s in data[t]])",
            "slope([(keywords[s], data[t][s]) for s in sets if s in data[t]])"),
 ]
