@@ -78,31 +78,16 @@ wide_command_line platform_wide_command_line(int argc, char** argv) {
 
 namespace {
 
-int64_t monotonic_nanoseconds() {
+counter_reading monotonic_reading() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+  return counter_reading{now.tv_sec, now.tv_nsec};
 }
-
-counter_clock clock_in_use = monotonic_nanoseconds;
-// Taken while the program starts, before main.
-int64_t counter_base = monotonic_nanoseconds();
 
 }  // namespace
 
-counter_clock platform_counter_use_clock(counter_clock clock) {
-  counter_clock previous = clock_in_use;
-  clock_in_use = clock;
-  counter_base = clock();
-  return previous;
-}
-
-int64_t platform_counter_frequency() {
-  return 1000000000;
-}
-
-int64_t platform_counter_now() {
-  return clock_in_use() - counter_base;
+counter_clock platform_clock() {
+  return counter_clock{monotonic_reading, 1000000000};  // tv_nsec counts nanoseconds
 }
 
 namespace {

@@ -31,37 +31,20 @@ wide_command_line platform_wide_command_line(int, char**) {
   return wide_command_line{argc, argv};
 }
 
-int64_t platform_counter_frequency() {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return frequency.QuadPart;
-}
-
 namespace {
 
-// On some machines the counter runs at the processor's clock rate and passes 2^53 ticks within
-// weeks of boot; readings from a base keep every tick.
-int64_t performance_counter() {
+counter_reading performance_counter() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
-  return now.QuadPart;
+  return counter_reading{0, now.QuadPart};  // ticks alone, no whole seconds
 }
-
-counter_clock clock_in_use = performance_counter;
-// Taken while the program starts, before main.
-int64_t counter_base = performance_counter();
 
 }  // namespace
 
-counter_clock platform_counter_use_clock(counter_clock clock) {
-  counter_clock previous = clock_in_use;
-  clock_in_use = clock;
-  counter_base = clock();
-  return previous;
-}
-
-int64_t platform_counter_now() {
-  return clock_in_use() - counter_base;
+counter_clock platform_clock() {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return counter_clock{performance_counter, frequency.QuadPart};
 }
 
 int platform_read_key() {

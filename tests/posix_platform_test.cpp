@@ -1,6 +1,7 @@
 // Pins down the POSIX command line: every argument keeps its position and its characters, and a
-// byte the locale cannot decode becomes U+DC80 plus the byte instead of ending the argument;
-// the key read when standard input is no terminal.
+// byte the locale cannot decode becomes U+DC80 plus the byte instead of ending the argument; the
+// monotonic clock under the counter; the key read when standard input is no terminal.
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -9,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>  // pair
 #include <vector>
 
+#include "platform/counter_clock.h"
 #include "platform/platform.h"
 
 namespace {
@@ -71,6 +74,18 @@ TEST(PosixCounter, IsMonotonicInNanoseconds) {
   int64_t first = platform_counter_now();
   int64_t second = platform_counter_now();
   EXPECT_GE(second, first);
+}
+
+TEST(PosixCounter, ReadsTheMonotonicClockInSecondsAndNanoseconds) {
+  // A reading of the monotonic clock lies between two others, compared as seconds first.
+  timespec before{};
+  timespec after{};
+  clock_gettime(CLOCK_MONOTONIC, &before);
+  counter_reading reading = platform_clock().read();
+  clock_gettime(CLOCK_MONOTONIC, &after);
+  std::pair<int64_t, int64_t> got{reading.seconds, reading.ticks};
+  EXPECT_LE((std::pair<int64_t, int64_t>{before.tv_sec, before.tv_nsec}), got);
+  EXPECT_LE(got, (std::pair<int64_t, int64_t>{after.tv_sec, after.tv_nsec}));
 }
 
 // Standard input for one key read: a pipe or a regular file holding `bytes`, on descriptor 0

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/counter_clock.h"
 #include "platform/platform.h"
 
 namespace {
@@ -118,6 +119,20 @@ TEST(WindowsCounter, PositiveFrequencyAndMonotonicReadings) {
     ASSERT_GE(now, previous);
     previous = now;
   }
+}
+
+TEST(WindowsCounter, ReadsThePerformanceCounterAtItsFrequency) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  LARGE_INTEGER before;
+  LARGE_INTEGER after;
+  QueryPerformanceCounter(&before);
+  counter_reading reading = platform_clock().read();
+  QueryPerformanceCounter(&after);
+  EXPECT_EQ(platform_clock().frequency, frequency.QuadPart);
+  EXPECT_EQ(reading.seconds, 0);  // the counter gives ticks alone
+  EXPECT_GE(reading.ticks, before.QuadPart);
+  EXPECT_LE(reading.ticks, after.QuadPart);
 }
 
 TEST(WindowsCounter, CountsInTicksOfTheFrequency) {

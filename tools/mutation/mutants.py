@@ -152,10 +152,29 @@ MUTANTS = [
            "first_character(bytes, read_retrying(bytes, sizeof bytes))"),
     mutant("key-wait-echoes", "platform/posix.cpp",
            "~static_cast<tcflag_t>(ICANON | ECHO)", "~static_cast<tcflag_t>(ICANON)"),
-    mutant("counter-since-boot", "platform/posix.cpp",
-           "  return clock_in_use() - counter_base;", "  return clock_in_use();"),
-    mutant("counter-base-not-retaken", "platform/posix.cpp",
-           "  counter_base = clock();\n", ""),
+    mutant("posix-clock-drops-seconds", "platform/posix.cpp",
+           "counter_reading{now.tv_sec, now.tv_nsec}", "counter_reading{0, now.tv_nsec}"),
+    mutant("posix-frequency-in-microseconds", "platform/posix.cpp",
+           "counter_clock{monotonic_reading, 1000000000}",
+           "counter_clock{monotonic_reading, 1000000}"),
+
+    # The counter both platforms share.
+    mutant("counter-since-boot", "platform/counter.cpp",
+           "  return (now.seconds - counter_base.seconds) * clock_in_use.frequency +\n"
+           "         (now.ticks - counter_base.ticks);",
+           "  return now.seconds * clock_in_use.frequency + now.ticks;"),
+    mutant("counter-base-not-retaken", "platform/counter.cpp",
+           "  counter_base = clock.read();\n", ""),
+    mutant("counter-ticks-since-boot", "platform/counter.cpp",
+           "         (now.ticks - counter_base.ticks);", "         now.ticks;"),
+    mutant("counter-seconds-unscaled", "platform/counter.cpp",
+           "(now.seconds - counter_base.seconds) * clock_in_use.frequency +",
+           "(now.seconds - counter_base.seconds) +"),
+    mutant("counter-seconds-in-nanoseconds", "platform/counter.cpp",
+           "(now.seconds - counter_base.seconds) * clock_in_use.frequency +",
+           "(now.seconds - counter_base.seconds) * 1000000000 +"),
+    mutant("counter-frequency-not-the-clocks", "platform/counter.cpp",
+           "  return clock_in_use.frequency;", "  return platform_clock().frequency;"),
 
     # The suite's peers, each tested against the comparison chain.
     mutant("switch-arm-letter", "suite/peers.h",
