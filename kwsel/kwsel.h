@@ -4,11 +4,17 @@
 // Every form returns the index of the matching keyword, or kwsel_none (-1, all bits set) when
 // none matches. Callers compare the result as an unsigned number against the highest index they
 // handle, so kwsel_none falls to their default arm.
+//
+// The walker kwsel is inline and needs nothing else. kwsel_fn, kwsel_n_fn, kwsel_a_fn and their
+// predicates are in the library libkwsel (kwsel/kwsel.cpp): link with the CMake target
+// kwsel::kwsel (find_package(kwsel) or add_subdirectory), or with -lkwsel (pkg-config kwsel).
+// C++11 suffices.
 #pragma once
 
 #include <cstddef>  // size_t
 
 #include "kwsel/attributes.h"
+#include "kwsel/version.h"  // KWSEL_VERSION_MAJOR, _MINOR, _PATCH for those who test it
 
 constexpr int kwsel_none = -1;
 
