@@ -128,6 +128,12 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(flag_count, flags.data())) {
     return 1;
   }
+  // The technique list, as --list_techniques prints it, for the chart that reads the JSON alone.
+  std::string listed;
+  for (const scaling_technique* t : all_techniques()) {
+    listed += std::string(listed.empty() ? "" : ",") + t->name + ":" + semantics_word(t->semantics);
+  }
+  benchmark::AddCustomContext("techniques", listed);
   // Technique by technique, each over the sets in growing order, as the chart draws its lines.
   for (const scaling_technique* technique : all_techniques()) {
     for (size_t s = 0; s < scaling_set_count; ++s) {
