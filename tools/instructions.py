@@ -53,7 +53,8 @@ EXACT_BAND = "0.5"
 # Function names in the profiles: the runner's workloads scan_ROW, the other techniques'
 # timed_scan<&X_index<SET>>, the single-key loops match_alone<&X_index<SET>>, and
 # match_stream<...> on the stream of keys.
-SCAN = re.compile(r"^(?:void )?(?:scan_(\w+)\(|\(anonymous namespace\)::timed_scan<&\(int (\w+)_index<)")
+SCAN = re.compile(r"^(?:void )?(?:scan_(\w+)\("
+                  r"|\(anonymous namespace\)::timed_scan<&\(int (\w+)_index<)")
 MATCH = re.compile(r"^void \(anonymous namespace\)::match_(?:alone|stream)<&\(int (\w+?)_index<")
 # Google Benchmark's own bookkeeping is not the matcher's work.
 LIBRARY = re.compile(r"^benchmark::")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The way from kwsel_scaling to the chart: the program lists its sets and its techniques, writes a
 # median per benchmark with its counters, and the chart command prints the table with a slope per
-# technique and draws the chart. Timings are not checked; the slopes are, on a report made up for it.
+# technique and draws the chart. Timings are not checked; the slopes are, on a report made up for
+# it.
 #
 # usage: pipeline_test.sh KWSEL_SCALING SCALING_CHART_PY COUNT...
 set -u
