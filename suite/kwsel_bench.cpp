@@ -3,6 +3,7 @@
 //
 // usage: kwsel_bench [--benchmark_... flags] [--count_iterations=N] [-- PROGRAM ARGS...]
 //        kwsel_bench --list_workloads
+//        kwsel_bench --list_techniques
 //        kwsel_bench --help
 //
 // After "--" comes a whole command line, program name first, that every technique also scans as
@@ -19,41 +20,57 @@
 #include <string>
 #include <vector>
 
-#include "bench/match_steps.h"
+#include "bench/runner.h"  // bench_table: kwsel64's rows
 #include "bench/workloads.h"
 #include "kwsel/kwsel.h"
 #include "platform/platform.h"
 #include "suite/named_workloads.h"
-#include "suite/peers.h"
+#include "suite/techniques.h"
+#include "suite/workload_techniques.h"
 
 namespace {
 
-struct scan_technique {
-  const char* name;
-  bench_workload scan;
-};
+// The workload of kwsel64's row labelled `name` (its result line begins with the label, padded on
+// the left), or null when kwsel64 has no such row.
+bench_workload runner_workload(const char* name) {
+  for (const bench_entry& row : bench_table) {
+    const wchar_t* label = row.format;
+    while (*label == L' ') {
+      ++label;
+    }
+    size_t len = 0;
+    while (name[len] != '\0' && label[len] == static_cast<wchar_t>(name[len])) {
+      ++len;
+    }
+    if (name[len] == '\0' && label[len] == L' ') {
+      return row.workload;
+    }
+  }
+  return nullptr;
+}
 
-// The runner's five rows under their labels, then the peers.
-std::vector<scan_technique> scan_techniques() {
-  std::vector<scan_technique> all = {
-      {"_tcscmp", scan_tcscmp},        {"kwsel", scan_kwsel},           {"kwsel_fn", scan_kwsel_fn},
-      {"kwsel_n_fn", scan_kwsel_n_fn}, {"kwsel_a_fn", scan_kwsel_a_fn},
-  };
-  for (const peer_technique& peer : peer_techniques) {
-    all.push_back({peer.name, peer.scan});
+// A technique's timed scan: kwsel64's own workload where kwsel64 has a row of that name, so that
+// scan/<row>/cmdline times exactly the calls kwsel64 times; otherwise its dispatch scan of the
+// workloads' shape.
+bench_workload scan_of(const char* name) {
+  bench_workload row = runner_workload(name);
+  if (row != nullptr) {
+    return row;
   }
-  for (const peer_technique& peer : leading_part_peers) {
-    all.push_back({peer.name, peer.scan});
+  for (size_t t = 0; t < workload_technique_count; ++t) {
+    if (std::strcmp(workload_techniques[t].name, name) == 0) {
+      return workload_techniques[t].scan;
+    }
   }
-  return all;
+  return nullptr;
 }
 
 // The scan is called through a pointer, `loops` times between two clock readings, as the runner
 // calls it.
-benchmark::internal::Benchmark* register_scan(const scan_technique& t, const std::string& workload,
-                                              int argc, const wchar_t* const* argv) {
-  bench_workload scan = t.scan;
-  return benchmark::RegisterBenchmark(("scan/" + std::string(t.name) + "/" + workload).c_str(),
+benchmark::internal::Benchmark* register_scan(const char* technique, bench_workload scan,
+                                              const std::string& workload, int argc,
+                                              const wchar_t* const* argv) {
+  return benchmark::RegisterBenchmark(("scan/" + std::string(technique) + "/" + workload).c_str(),
                                       [scan, argc, argv](benchmark::State& state) {
                                         for (auto _ : state) {
                                           scan(argc, argv);
@@ -81,29 +98,6 @@ void match_alone(benchmark::State& state, const wchar_t* key) {
   }
 }
 
-using match_benchmark = void (*)(benchmark::State&, const wchar_t*);
-
-struct match_technique {
-  const char* name;
-  match_benchmark run;
-};
-
-const match_technique match_techniques[] = {
-    {"_tcscmp", match_alone<tcscmp_index>},
-    {"kwsel", match_alone<kwsel_step>},
-    {"kwsel_fn", match_alone<kwsel_fn_step>},
-    {"kwsel_n_fn", match_alone<kwsel_n_fn_step>},
-    {"kwsel_a_fn", match_alone<kwsel_a_fn_step>},
-    {"gperf", match_alone<gperf_index>},
-    {"unordered_map", match_alone<unordered_map_index>},
-    {"binary_search", match_alone<binary_search_index>},
-    {"switch", match_alone<switch_index>},
-    {"flat_hash_map", match_alone<flat_hash_map_index>},
-    {"re2c", match_alone<re2c_index>},
-    {"re2c_prefix", match_alone<re2c_prefix_index>},
-    {"kwsel_ct", match_alone<kwsel_ct_index>},
-};
-
 // One matcher on the varied stream, one key per iteration, cycling through the stream's keys in
 // their order: the branch predictor meets a different key every time, and the time per iteration
 // is the time per key. As in match_alone, the key and the result go through DoNotOptimize.
@@ -119,27 +113,31 @@ void match_stream(benchmark::State& state) {
   }
 }
 
-struct stream_match_technique {
+struct bench_technique {
   const char* name;
-  void (*run)(benchmark::State&);
+  technique_semantics semantics;
+  void (*match)(benchmark::State&, const wchar_t*);  // on one key
+  void (*stream)(benchmark::State&);                 // on the varied stream
 };
 
-// The techniques of match_techniques, in the same order, on the stream.
-const stream_match_technique stream_match_techniques[] = {
-    {"_tcscmp", match_stream<tcscmp_index>},
-    {"kwsel", match_stream<kwsel_step>},
-    {"kwsel_fn", match_stream<kwsel_fn_step>},
-    {"kwsel_n_fn", match_stream<kwsel_n_fn_step>},
-    {"kwsel_a_fn", match_stream<kwsel_a_fn_step>},
-    {"gperf", match_stream<gperf_index>},
-    {"unordered_map", match_stream<unordered_map_index>},
-    {"binary_search", match_stream<binary_search_index>},
-    {"switch", match_stream<switch_index>},
-    {"flat_hash_map", match_stream<flat_hash_map_index>},
-    {"re2c", match_stream<re2c_index>},
-    {"re2c_prefix", match_stream<re2c_prefix_index>},
-    {"kwsel_ct", match_stream<kwsel_ct_index>},
+struct make_bench_technique {
+  template <int (*Match)(const wchar_t*)>
+  static constexpr bench_technique entry(const char* name, technique_semantics semantics) {
+    return bench_technique{name, semantics, match_alone<Match>, match_stream<Match>};
+  }
 };
+
+// Every technique, in the order it is registered and listed.
+constexpr auto techniques = techniques_over<workload_set, make_bench_technique>();
+
+// One line per technique: its name and its semantics, a tab between, from the table the suite's
+// tests check each matcher of against its semantics (techniques_over too, in the same order).
+void list_techniques() {
+  for (size_t t = 0; t < workload_technique_count; ++t) {
+    std::printf("%s\t%s\n", workload_techniques[t].name,
+                semantics_word(workload_techniques[t].semantics));
+  }
+}
 
 // One line per named workload: its name, then its arguments after the program name (the
 // agreement script hands them to kwsel64).
@@ -159,6 +157,8 @@ const char own_usage[] =
     "usage: kwsel_bench [--benchmark_... flags] [--count_iterations=N] [-- PROGRAM ARGS...]\n"
     "\n"
     "  --list_workloads      print each named workload's name and arguments, and end\n"
+    "  --list_techniques     print each technique's name and semantics (leading_part,\n"
+    "                        whole_word or keyword_begins_key), a tab between, and end\n"
     "  --count_iterations=N  run each selected benchmark once, for exactly N iterations\n"
     "                        (for counting instructions per call; the times mean nothing)\n"
     "  -- PROGRAM ARGS...    also scan this whole command line, program name first, as the\n"
@@ -189,6 +189,10 @@ long count_iterations(const char* word) {
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--list_workloads") == 0) {
     list_workloads();
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--list_techniques") == 0) {
+    list_techniques();
     return 0;
   }
 
@@ -226,6 +230,13 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(flag_count, flags.data())) {
     return 1;
   }
+  // The technique list, as --list_techniques prints it, for the charts that read the JSON alone.
+  std::string listed;
+  for (size_t t = 0; t < workload_technique_count; ++t) {
+    listed += std::string(t > 0 ? "," : "") + workload_techniques[t].name + ":" +
+              semantics_word(workload_techniques[t].semantics);
+  }
+  benchmark::AddCustomContext("techniques", listed);
 #ifdef __clang__
   benchmark::AddCustomContext("compiler", "clang++ " __clang_version__);
 #else
@@ -234,30 +245,37 @@ int main(int argc, char** argv) {
 
   std::vector<benchmark::internal::Benchmark*> registered;
 
-  std::vector<scan_technique> scans = scan_techniques();
+  std::vector<bench_workload> scans;
+  for (size_t t = 0; t < techniques.count; ++t) {
+    scans.push_back(scan_of(techniques.entries[t].name));
+  }
   for (size_t w = 0; w < named_workload_count; ++w) {
-    for (const scan_technique& t : scans) {
-      registered.push_back(register_scan(t, named_workloads[w].name, named_workloads[w].argc,
+    for (size_t t = 0; t < techniques.count; ++t) {
+      registered.push_back(register_scan(techniques.entries[t].name, scans[t],
+                                         named_workloads[w].name, named_workloads[w].argc,
                                          named_workloads[w].argv));
     }
   }
   if (own_argc + 1 < argc) {
     // Decoded as kwsel64 decodes its own arguments.
     wide_command_line line = platform_wide_command_line(argc - own_argc - 1, argv + own_argc + 1);
-    for (const scan_technique& t : scans) {
-      registered.push_back(register_scan(t, "cmdline", line.argc, line.argv));
+    for (size_t t = 0; t < techniques.count; ++t) {
+      registered.push_back(
+          register_scan(techniques.entries[t].name, scans[t], "cmdline", line.argc, line.argv));
     }
   }
   for (size_t k = 0; k < named_key_count; ++k) {
-    for (const match_technique& t : match_techniques) {
+    for (size_t t = 0; t < techniques.count; ++t) {
+      const bench_technique& technique = techniques.entries[t];
       registered.push_back(benchmark::RegisterBenchmark(
-          ("match/" + std::string(t.name) + "/" + named_keys[k].name).c_str(), t.run,
-          named_keys[k].key));
+          ("match/" + std::string(technique.name) + "/" + named_keys[k].name).c_str(),
+          technique.match, named_keys[k].key));
     }
   }
-  for (const stream_match_technique& t : stream_match_techniques) {
-    registered.push_back(
-        benchmark::RegisterBenchmark(("match/" + std::string(t.name) + "/stream").c_str(), t.run));
+  for (size_t t = 0; t < techniques.count; ++t) {
+    registered.push_back(benchmark::RegisterBenchmark(
+        ("match/" + std::string(techniques.entries[t].name) + "/stream").c_str(),
+        techniques.entries[t].stream));
   }
   if (fixed_iterations > 0) {
     for (benchmark::internal::Benchmark* b : registered) {

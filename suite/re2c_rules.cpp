@@ -1,6 +1,6 @@
 // Writes the re2c input of the two re2c matchers of the workload keywords, derived from op_list
 // at build time so that no copy of the keywords is kept by hand. re2c turns the file into
-// re2c_keywords.h, which peers.h includes.
+// re2c_keywords.h, which workload_techniques.h includes.
 //
 // usage: kwsel_re2c_rules OUTPUT.re
 //

@@ -34,9 +34,10 @@ if [ ! -s "$out" ]; then
   exit 1
 fi
 printf '%-11s %12s %12s %12s\n' row "median ns" "min ns" "max ns"
-for row in kwsel_fn _tcscmp kwsel kwsel_n_fn kwsel_a_fn; do
+# The rows the program printed, in the order it printed them: whatever build it is, its own.
+mapfile -t rows < <(awk '!seen[$1]++ { print $1 }' "$out")
+for row in "${rows[@]}"; do
   mapfile -t ms < <(awk -v r="$row" '$1 == r { print $2 }' "$out" | sort -g)
-  [ "${#ms[@]}" -gt 0 ] || continue
   awk -v lo="${ms[0]}" -v mid="${ms[$(((${#ms[@]} - 1) / 2))]}" -v hi="${ms[-1]}" -v n="$loops" \
     -v r="$row" 'BEGIN { printf "%-11s %12.1f %12.1f %12.1f\n", r, mid * 1e6 / n, lo * 1e6 / n, hi * 1e6 / n }'
 done

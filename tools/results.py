@@ -61,12 +61,11 @@ def idlest_cpu(allowed, seconds=1.0):
 
 
 def ratio_table(title, panels, value, techniques, reference="_tcscmp"):
-    """Markdown table of value(panel, t) / value(panel, reference)."""
+    """Markdown table of value(panel, t) / value(panel, reference), techniques in their order."""
     def cell(p, t):
         a, b = value(p, t), value(p, reference)
         return "%.2f" % (a / b) if a is not None and b else None
-    return chart.markdown_table(title, panels, lambda p, t: cell(p, t) if t in techniques
-                                else None)
+    return chart.markdown_table(title, panels, cell, techniques)
 
 
 def main():
@@ -124,7 +123,7 @@ def main():
     panels = chart.panels_of(report)
     counted = chart.read_instructions(counts_file)
     context = report["context"]
-    techniques = [t for t in chart.ORDER if any(t in data[p] for p in panels)]
+    techniques = [t for t in chart.techniques_of(report) if any(t in data[p] for p in panels)]
 
     def ns(p, t):
         return data[p][t]["median"] if t in data[p] else None
@@ -143,10 +142,11 @@ def main():
             date, model, context.get("num_cpus", "?"), args.cpu, context.get("compiler", "?"),
             args.repetitions, args.min_time),
         "",
-        chart.ns_table(data, panels),
+        chart.ns_table(data, panels, techniques),
         "",
         chart.markdown_table("instructions per call", panels,
-                             lambda p, t: "%.0f" % ir(p, t) if ir(p, t) is not None else None),
+                             lambda p, t: "%.0f" % ir(p, t) if ir(p, t) is not None else None,
+                             techniques),
         "",
         ratio_table("ns / `_tcscmp`'s", panels, ns, techniques),
         "",

@@ -50,11 +50,12 @@ MATCH_ITERATIONS = 1000
 LIBC_BAND = "25%"
 EXACT_BAND = "0.5"
 
-# Function names in the profiles: the runner's workloads scan_ROW, the peers' timed_scan<&X_index>,
-# the single-key loops match_alone<&X_step> or match_alone<&X_index>, and match_stream<...> on
-# the stream of keys.
-SCAN = re.compile(r"^(?:void )?(?:scan_(\w+)|\(anonymous namespace\)::timed_scan<&\((\w+)_index)\(")
-MATCH = re.compile(r"^void \(anonymous namespace\)::match_(?:alone|stream)<&\((\w+?)_(?:step|index)\(")
+# Function names in the profiles: the runner's workloads scan_ROW, the other techniques'
+# timed_scan<&X_index<SET>>, the single-key loops match_alone<&X_index<SET>>, and
+# match_stream<...> on the stream of keys.
+SCAN = re.compile(r"^(?:void )?(?:scan_(\w+)\("
+                  r"|\(anonymous namespace\)::timed_scan<&\(int (\w+)_index<)")
+MATCH = re.compile(r"^void \(anonymous namespace\)::match_(?:alone|stream)<&\(int (\w+?)_index<")
 # Google Benchmark's own bookkeeping is not the matcher's work.
 LIBRARY = re.compile(r"^benchmark::")
 

@@ -5,13 +5,12 @@
 //
 // usage: kwsel_scaling [--benchmark_... flags]
 //        kwsel_scaling --list_sets
+//        kwsel_scaling --list_techniques
 //        kwsel_scaling --pass TECHNIQUE SET
 //
 // --pass runs one timed pass of one technique over one set's stream, outside Google Benchmark, and
 // prints its sum: what tools/counts/scaling_callgrind.py counts the instructions of.
 #include <benchmark/benchmark.h>
-
-#include <algorithm>  // max
 
 #include <cstdio>
 #include <cstring>
@@ -56,6 +55,32 @@ void list_sets() {
   }
 }
 
+// Every technique some set offers, once, in the sets' order (a set may leave one out: kwsel_ct,
+// beyond the lists it takes).
+std::vector<const scaling_technique*> all_techniques() {
+  std::vector<const scaling_technique*> all;
+  for (size_t s = 0; s < scaling_set_count; ++s) {
+    const scaling_set& set = *scaling_sets[s];
+    for (size_t t = 0; t < set.technique_count; ++t) {
+      bool listed = false;
+      for (const scaling_technique* seen : all) {
+        listed |= std::strcmp(seen->name, set.techniques[t].name) == 0;
+      }
+      if (!listed) {
+        all.push_back(&set.techniques[t]);
+      }
+    }
+  }
+  return all;
+}
+
+// One line per technique: its name and its semantics, a tab between.
+void list_techniques() {
+  for (const scaling_technique* t : all_techniques()) {
+    std::printf("%s\t%s\n", t->name, semantics_word(t->semantics));
+  }
+}
+
 // One timed pass, as a benchmark iteration makes it; 1 when there is no such technique or set.
 int one_pass(const char* technique, const char* set_name) {
   for (size_t s = 0; s < scaling_set_count; ++s) {
@@ -84,6 +109,10 @@ int main(int argc, char** argv) {
     list_sets();
     return 0;
   }
+  if (argc == 2 && std::strcmp(argv[1], "--list_techniques") == 0) {
+    list_techniques();
+    return 0;
+  }
   if (argc == 4 && std::strcmp(argv[1], "--pass") == 0) {
     return one_pass(argv[2], argv[3]);
   }
@@ -100,16 +129,20 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(flag_count, flags.data())) {
     return 1;
   }
-  // Technique by technique, each over the sets in growing order, as the chart draws its lines. A
-  // set may leave out the last techniques (the compiled form, beyond the lists it takes).
-  size_t technique_count = 0;
-  for (size_t s = 0; s < scaling_set_count; ++s) {
-    technique_count = std::max(technique_count, scaling_sets[s]->technique_count);
+  // The technique list, as --list_techniques prints it, for the chart that reads the JSON alone.
+  std::string listed;
+  for (const scaling_technique* t : all_techniques()) {
+    listed += std::string(listed.empty() ? "" : ",") + t->name + ":" + semantics_word(t->semantics);
   }
-  for (size_t t = 0; t < technique_count; ++t) {
+  benchmark::AddCustomContext("techniques", listed);
+  // Technique by technique, each over the sets in growing order, as the chart draws its lines.
+  for (const scaling_technique* technique : all_techniques()) {
     for (size_t s = 0; s < scaling_set_count; ++s) {
-      if (t < scaling_sets[s]->technique_count) {
-        register_pass(*scaling_sets[s], scaling_sets[s]->techniques[t]);
+      const scaling_set& set = *scaling_sets[s];
+      for (size_t t = 0; t < set.technique_count; ++t) {
+        if (std::strcmp(set.techniques[t].name, technique->name) == 0) {
+          register_pass(set, set.techniques[t]);
+        }
       }
     }
   }

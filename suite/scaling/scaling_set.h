@@ -4,6 +4,8 @@
 
 #include <cstddef>  // size_t
 
+#include "suite/technique_semantics.h"
+
 // What a key of a stream is: a keyword, a key of a keyword's length that begins none and equals
 // none, or a keyword with one to three letters more.
 enum scaling_kind { scaling_hit, scaling_same_length, scaling_extension };
@@ -14,19 +16,12 @@ struct scaling_key {
   scaling_kind kind;
 };
 
-// Which keyword a technique selects for a key.
-enum scaling_semantics {
-  scaling_whole_word,     // the keyword it equals
-  scaling_key_leads,      // the first keyword of which the key is a leading part (the walker)
-  scaling_keyword_leads,  // the first keyword that is a leading part of the key (the array form)
-};
-
 // One pass over a stream's keys: the sum of the matches, so none can be skipped.
 using scaling_stream_pass = long (*)(const wchar_t* const* keys, size_t count);
 
 struct scaling_technique {
   const char* name;
-  scaling_semantics semantics;
+  technique_semantics semantics;
   int (*match)(const wchar_t* key);  // the matcher alone, out of line, for the tests
   scaling_stream_pass timed;         // the timed pass, the matcher expanded in its loop
 };

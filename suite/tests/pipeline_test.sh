@@ -14,14 +14,17 @@ fail() {
   echo "FAIL $*" >&2
   failures=$((failures + 1))
 }
+# shellcheck source=/dev/null
+source "$(dirname "$0")/technique_list.sh"
 
 "$bench" '--benchmark_filter=^scan/.*/(first_hit|cmdline|stream)$|^match/.*/(miss|stream)$' \
   --benchmark_min_time=0.001 --benchmark_repetitions=2 \
   --benchmark_out="$dir/suite.json" --benchmark_out_format=json \
   -- kwsel64 -add 1 2 -sub 7 >/dev/null || fail "kwsel_bench ended with $?"
 
-techniques=(_tcscmp kwsel kwsel_fn kwsel_n_fn kwsel_a_fn gperf unordered_map binary_search switch
-  flat_hash_map re2c re2c_prefix kwsel_ct)
+check_technique_list "$bench" "$dir"
+mapfile -t techniques < <(cut -f1 "$dir/techniques.txt")
+[ "${#techniques[@]}" -gt 0 ] || fail "no techniques listed"
 for t in "${techniques[@]}"; do
   for name in "scan/$t/cmdline" "scan/$t/first_hit" "scan/$t/stream" "match/$t/miss" \
     "match/$t/stream"; do

@@ -36,7 +36,7 @@ cmp -s "$dir/stdout" "$out/results.md" || fail "results.md is not what it printe
 
 # Both tables, every technique, one column per panel run, in kwsel_bench's order although the
 # repetitions ran interleaved.
-mapfile -t techniques < <("$bench" --benchmark_list_tests=true | awk -F/ '$1 == "scan" && !seen[$2]++ { print $2 }')
+mapfile -t techniques < <("$bench" --list_techniques | cut -f1)
 [ "${#techniques[@]}" -ge 9 ] || fail "kwsel_bench lists ${#techniques[@]} techniques"
 for title in "ns per call" "instructions per call"; do
   grep -qxF "| $title | last_hit | misses | first key |" "$dir/stdout" || fail "no table \"$title\""

@@ -22,7 +22,8 @@ expect_line() {
 
 # --help: kwsel_bench's own options, then the library's.
 "$bench" --help >"$dir/help" 2>&1 || fail "kwsel_bench --help ended with $?"
-for option in '  --list_workloads ' '  --count_iterations=N ' '  -- PROGRAM ARGS...' \
+for option in '  --list_workloads ' '  --list_techniques ' '  --count_iterations=N ' \
+  '  -- PROGRAM ARGS...' \
   '[--benchmark_filter=<regex>]'; do
   grep -qF -- "$option" "$dir/help" || fail "--help lacks \"$option\""
 done

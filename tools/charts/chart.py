@@ -26,12 +26,7 @@ import matplotlib.pyplot as plt  # noqa: E402
 from matplotlib.patches import Patch  # noqa: E402
 
 SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
-# The baseline, kwsel's forms, then the peers: the order of the bars.
-KWSEL_FORMS = ["kwsel", "kwsel_fn", "kwsel_n_fn", "kwsel_a_fn"]
-PEERS = ["gperf", "unordered_map", "binary_search", "switch", "flat_hash_map", "re2c",
-         "re2c_prefix"]
 COMPILED_FORM = "kwsel_ct"
-ORDER = ["_tcscmp"] + KWSEL_FORMS + [COMPILED_FORM] + PEERS
 COLOURS = [("#7f7f7f", "baseline: the wcscmp chain (_tcscmp)"),
            ("#1f77b4", "kwsel's four forms"),
            ("#ff7f0e", "the other techniques (peers)"),
@@ -43,7 +38,21 @@ def colour(technique):
         return COLOURS[0][0]
     if technique == COMPILED_FORM:
         return COLOURS[3][0]
-    return COLOURS[1][0] if technique in KWSEL_FORMS else COLOURS[2][0]
+    return COLOURS[1][0] if technique.startswith("kwsel") else COLOURS[2][0]
+
+
+def techniques_of(report):
+    """The techniques in the order kwsel_bench lists them (its --list_techniques, which it also
+    writes into the file's context as "techniques"), or in the order the file holds them."""
+    listed = report.get("context", {}).get("techniques")
+    if listed:
+        return [line.split(":")[0] for line in listed.split(",")]
+    order = []
+    for b in sorted(report["benchmarks"], key=lambda b: b.get("family_index", 0)):
+        technique = b["run_name"].split("/")[1]
+        if technique not in order:
+            order.append(technique)
+    return order
 
 
 def figures(report):
@@ -108,9 +117,10 @@ def head(panel):
     return case if kind == "scan" else "%s key" % case
 
 
-def markdown_table(title, panels, cell):
-    """A Markdown table, techniques by panel; cell(panel, technique) is the text or None."""
-    techniques = [t for t in ORDER if any(cell(p, t) is not None for p in panels)]
+def markdown_table(title, panels, cell, order):
+    """A Markdown table, techniques by panel in `order`; cell(panel, technique) is the text or
+    None."""
+    techniques = [t for t in order if any(cell(p, t) is not None for p in panels)]
     lines = ["| %s | " % title + " | ".join(head(p) for p in panels) + " |",
              "|---|" + "---:|" * len(panels)]
     for t in techniques:
@@ -119,10 +129,10 @@ def markdown_table(title, panels, cell):
     return "\n".join(lines)
 
 
-def ns_table(data, panels):
+def ns_table(data, panels, order):
     return markdown_table(
         "ns per call", panels,
-        lambda p, t: "%.1f" % data[p][t]["median"] if t in data.get(p, {}) else None)
+        lambda p, t: "%.1f" % data[p][t]["median"] if t in data.get(p, {}) else None, order)
 
 
 def caption(report):
@@ -144,7 +154,8 @@ def draw(report, data, panels, instructions, outputs):
     for ax, panel in zip(axes.flat, panels):
         kind, case = panel
         values = data[panel]
-        techniques = [t for t in ORDER if t in values] + sorted(t for t in values if t not in ORDER)
+        order = techniques_of(report)
+        techniques = [t for t in order if t in values] + sorted(t for t in values if t not in order)
         ns = [values[t]["median"] for t in techniques]
         y = list(range(len(techniques)))
         spread = all(values[t]["min"] is not None for t in techniques)
@@ -199,7 +210,7 @@ def main(argv):
         sys.exit("%s holds no benchmarks" % argv[1])
     data = figures(report)
     instructions = read_instructions(argv[3]) if len(argv) == 4 else {}
-    print(ns_table(data, panels))
+    print(ns_table(data, panels, techniques_of(report)))
     draw(report, data, panels, instructions, [argv[2]])
     return 0
 

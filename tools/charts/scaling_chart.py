@@ -38,7 +38,7 @@ def run(program, json_path):
 
 
 def ns_per_match(report):
-    """({technique: {set: ns}}, {set: keyword count}, [techniques in the file's order])."""
+    """({technique: {set: ns}}, {set: keyword count}, [techniques in the program's order])."""
     aggregated, runs, keywords, order = {}, {}, {}, []
     for b in report["benchmarks"]:
         kind, technique, set_name = b["run_name"].split("/")[:3]
@@ -58,6 +58,11 @@ def ns_per_match(report):
     if not aggregated:
         aggregated = {t: {s: statistics.median(v) for s, v in sets.items()}
                       for t, sets in runs.items()}
+    # kwsel_scaling's --list_techniques, which it writes into the file's context too.
+    listed = report.get("context", {}).get("techniques")
+    if listed:
+        names = [entry.split(":")[0] for entry in listed.split(",")]
+        order = [t for t in names if t in order] + [t for t in order if t not in names]
     return aggregated, keywords, order
 
 

@@ -71,9 +71,9 @@ def bench_ns(bench, argv, rows, repeat, min_time):
     return result
 
 
-# The runner's rows and the workloads they call.
-WORKLOAD = {"kwsel_fn": "scan_kwsel_fn", "_tcscmp": "scan_tcscmp", "kwsel": "scan_kwsel",
-            "kwsel_n_fn": "scan_kwsel_n_fn", "kwsel_a_fn": "scan_kwsel_a_fn"}
+def workload_of(row):
+    """The workload function kwsel64's row calls: scan_ and the label without its "_"."""
+    return "scan_" + row.lstrip("_")
 
 
 def command_line_name(workload):
@@ -89,7 +89,8 @@ def cross_check(program, bench, workloads, loops):
           % loops)
     print("%-20s %-11s %14s %14s %9s" % ("command line", "row", "runner Ir/call",
                                           "gbench Ir/call", "ratio"))
-    pattern = "^scan/(%s)/cmdline$" % "|".join(re.escape(r) for r in WORKLOAD)
+    rows = list(runner_ms(program, [], 1, 1)[1])  # the rows kwsel64 prints, in its order
+    pattern = "^scan/(%s)/cmdline$" % "|".join(re.escape(r) for r in rows)
     for name, words in workloads:
         # Both see the same vector, program name "kwsel64" first, in the fixed environment.
         argv = ["kwsel64"] + words + ["-loops", str(loops_for(words, loops)), "-repeat", "1"]
@@ -97,8 +98,8 @@ def cross_check(program, bench, workloads, loops):
         gb = callgrind.run(["kwsel_bench", "--benchmark_filter=" + pattern,
                             "--benchmark_repetitions=1", "--benchmark_min_time=0.02", "--"]
                            + argv, executable=bench)
-        for row, fn in WORKLOAD.items():
-            fn = fn + "(int, wchar_t const* const*)"
+        for row in rows:
+            fn = workload_of(row) + "(int, wchar_t const* const*)"
             if fn in runner.calls and fn in gb.calls:
                 r, g = runner.per_call(fn), gb.per_call(fn)
                 print("%-20s %-11s %14.1f %14.1f %9.4f" % (command_line_name(name), row, r, g,

@@ -19,13 +19,11 @@ fail() {
 
 # The bodies of the timed passes of one technique, one per set, each ended by a line "@@".
 passes() {
-  # g++'s objdump names them timed_pass<&(anonymous namespace)::X>(, llvm-objdump
-  # timed_pass<&((anonymous namespace)::X(wchar_t const*))>(.
-  awk -v gnu="timed_pass<&(anonymous namespace)::$1>(" \
-    -v llvm="timed_pass<&((anonymous namespace)::$1(wchar_t const*))>(" '
+  # Both objdumps name them timed_pass<&(int X<(anonymous namespace)::set>(wchar_t const*))>(.
+  awk -v name="timed_pass<&(int $1<(anonymous namespace)::set>(" '
     /^[0-9a-f]+ <.*>:$/ {
       if (inside) print "@@"
-      inside = index($0, gnu) > 0 || index($0, llvm) > 0
+      inside = index($0, name) > 0
       next
     }
     inside && NF == 0 { print "@@"; inside = 0 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The way from kwsel_scaling to the chart: the program lists its sets and writes a median per
-# benchmark with its counters, and the chart command prints the table with a slope per technique
-# and draws the chart. Timings are not checked; the slopes are, on a report made up for it.
+# The way from kwsel_scaling to the chart: the program lists its sets and its techniques, writes a
+# median per benchmark with its counters, and the chart command prints the table with a slope per
+# technique and draws the chart. Timings are not checked; the slopes are, on a report made up for
+# it.
 #
 # usage: pipeline_test.sh KWSEL_SCALING SCALING_CHART_PY COUNT...
 set -u
@@ -15,10 +16,14 @@ fail() {
   echo "FAIL $*" >&2
   failures=$((failures + 1))
 }
+# shellcheck source=/dev/null
+source "$(dirname "$0")/../../tests/technique_list.sh"
 
 "$program" --list_sets >"$dir/sets.txt" || fail "--list_sets ended with $?"
 [ "$(cut -d' ' -f1 "$dir/sets.txt" | head -n $#)" = "$(printf '%s\n' "$@")" ] ||
   fail "sets listed: $(cat "$dir/sets.txt")"
+
+check_technique_list "$program" "$dir"
 
 "$program" '--benchmark_filter=^scaling/(_tcscmp|gperf)/' --benchmark_min_time=0.001 \
   --benchmark_repetitions=2 --benchmark_out="$dir/scaling.json" --benchmark_out_format=json \

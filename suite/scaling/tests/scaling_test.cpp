@@ -13,33 +13,12 @@
 
 #include "kwsel/kwsel.h"
 #include "suite/scaling/scaling_set.h"
+#include "suite/tests/technique_reference.h"
 
 namespace {
 
-std::string narrow_for_message(const wchar_t* text) {
-  std::string out;
-  for (const wchar_t* p = text; *p != L'\0'; ++p) {
-    out += (*p >= 0x20 && *p < 0x7F) ? static_cast<char>(*p) : '?';
-  }
-  return out;
-}
-
-bool leads(const wchar_t* part, const wchar_t* whole) {
-  return wcsncmp(part, whole, wcslen(part)) == 0;
-}
-
-// What a technique of each semantics must select, by a plain loop over the keywords.
-int reference_match(const scaling_set& set, scaling_semantics semantics, const wchar_t* key) {
-  for (size_t i = 0; i < set.keyword_count; ++i) {
-    const wchar_t* word = set.keywords[i];
-    bool hit = semantics == scaling_whole_word  ? wcscmp(key, word) == 0
-               : semantics == scaling_key_leads ? leads(key, word)
-                                                : leads(word, key);
-    if (hit) {
-      return static_cast<int>(i);
-    }
-  }
-  return kwsel_none;
+int reference_match(const scaling_set& set, technique_semantics semantics, const wchar_t* key) {
+  return reference_match(set.keywords, set.keyword_count, semantics, key);
 }
 
 // The stream's keys and keys chosen to trip the techniques: the empty key, and for the first, a
@@ -134,7 +113,7 @@ TEST(ScalingSets, StreamIsHalfHitsHalfMisses) {
     for (size_t k = 0; k < set.stream_length; ++k) {
       const scaling_key& key = set.stream[k];
       ASSERT_STREQ(key.key, set.stream_keys[k]) << set.name << " key " << k;
-      EXPECT_EQ(key.expect, reference_match(set, scaling_whole_word, key.key))
+      EXPECT_EQ(key.expect, reference_match(set, technique_semantics::whole_word, key.key))
           << set.name << ": " << narrow_for_message(key.key);
       ++counts[key.kind];
       if (key.kind == scaling_hit) {
@@ -147,7 +126,7 @@ TEST(ScalingSets, StreamIsHalfHitsHalfMisses) {
         EXPECT_EQ(keyword_lengths.count(wcslen(key.key)), 1u)
             << set.name << ": " << narrow_for_message(key.key);
       } else {
-        int base = reference_match(set, scaling_keyword_leads, key.key);
+        int base = reference_match(set, technique_semantics::keyword_begins_key, key.key);
         ASSERT_NE(base, kwsel_none) << set.name << ": " << narrow_for_message(key.key);
         EXPECT_GT(wcslen(key.key), wcslen(set.keywords[base]));
       }
@@ -175,10 +154,11 @@ TEST(ScalingSets, GeneratedStreamsKeepTheFormsComparable) {
     }
     for (size_t k = 0; k < set.stream_length; ++k) {
       const scaling_key& key = set.stream[k];
-      EXPECT_EQ(reference_match(set, scaling_key_leads, key.key), key.expect)
+      EXPECT_EQ(reference_match(set, technique_semantics::leading_part, key.key), key.expect)
           << set.name << ": " << narrow_for_message(key.key);
       if (key.kind != scaling_extension) {
-        EXPECT_EQ(reference_match(set, scaling_keyword_leads, key.key), key.expect)
+        EXPECT_EQ(reference_match(set, technique_semantics::keyword_begins_key, key.key),
+                  key.expect)
             << set.name << ": " << narrow_for_message(key.key);
       }
     }
@@ -216,9 +196,43 @@ TEST(ScalingTechniques, TimedPassSumsTheSelections) {
   }
 }
 
+// The keys that tell the three semantics apart, from a set's first keyword w: w without its last
+// character, w extended by a character, and w itself; what each semantics selects for them. (In a
+// generated set no keyword begins another, so no other keyword can take them.)
+TEST(ScalingTechniques, SelectWhatTheirListedSemanticsSayOnDiscriminatingKeys) {
+  for (size_t s = 0; s < scaling_set_count; ++s) {
+    const scaling_set& set = *scaling_sets[s];
+    if (!set.generated) {
+      continue;
+    }
+    const std::wstring word = set.keywords[0];
+    struct expectation {
+      std::wstring key;
+      int leading_part, whole_word, keyword_begins_key;
+    };
+    const expectation cases[] = {
+        {word.substr(0, word.size() - 1), 0, kwsel_none, kwsel_none},
+        {word + L"x", kwsel_none, kwsel_none, 0},
+        {word, 0, 0, 0},
+    };
+    for (size_t t = 0; t < set.technique_count; ++t) {
+      const scaling_technique& technique = set.techniques[t];
+      for (const expectation& c : cases) {
+        int expected = technique.semantics == technique_semantics::leading_part ? c.leading_part
+                       : technique.semantics == technique_semantics::whole_word
+                           ? c.whole_word
+                           : c.keyword_begins_key;
+        EXPECT_EQ(technique.match(c.key.c_str()), expected)
+            << technique.name << " (" << semantics_word(technique.semantics) << ") on set "
+            << set.name << ": " << narrow_for_message(c.key.c_str());
+      }
+    }
+  }
+}
+
 // Every set offers the same techniques in the same order, so the chart's lines join like with
-// like; the chain is the first. Only the compiled form, last, is left out of the sets whose leading
-// parts it cannot take, and it is in every set it can.
+// like; the chain is the first. Only the compiled form is left out, of the sets whose leading parts
+// it cannot take, and it is in every set it can.
 TEST(ScalingTechniques, EverySetOffersTheSameTechniques) {
   const scaling_set* widest = scaling_sets[0];
   for (size_t s = 1; s < scaling_set_count; ++s) {
@@ -228,21 +242,29 @@ TEST(ScalingTechniques, EverySetOffersTheSameTechniques) {
   }
   ASSERT_GT(widest->technique_count, 0u);
   EXPECT_STREQ(widest->techniques[0].name, "_tcscmp");
-  EXPECT_EQ(widest->techniques[0].semantics, scaling_whole_word);
-  EXPECT_STREQ(widest->techniques[widest->technique_count - 1].name, "kwsel_ct");
+  EXPECT_EQ(widest->techniques[0].semantics, technique_semantics::whole_word);
   for (size_t s = 0; s < scaling_set_count; ++s) {
     const scaling_set& set = *scaling_sets[s];
-    ASSERT_GE(set.technique_count + 1, widest->technique_count) << set.name;
-    for (size_t t = 0; t < set.technique_count; ++t) {
-      EXPECT_STREQ(set.techniques[t].name, widest->techniques[t].name) << set.name;
-      EXPECT_EQ(set.techniques[t].semantics, widest->techniques[t].semantics) << set.name;
+    // The set's techniques are the widest set's, in its order, kwsel_ct alone left out.
+    size_t t = 0;
+    bool has_compiled_form = false;
+    for (size_t w = 0; w < widest->technique_count; ++w) {
+      const scaling_technique& expected = widest->techniques[w];
+      if (t < set.technique_count && std::strcmp(set.techniques[t].name, expected.name) == 0) {
+        EXPECT_EQ(set.techniques[t].semantics, expected.semantics) << set.name;
+        has_compiled_form |= std::strcmp(expected.name, "kwsel_ct") == 0;
+        ++t;
+      } else {
+        EXPECT_STREQ(expected.name, "kwsel_ct") << set.name << " leaves out " << expected.name;
+      }
     }
+    EXPECT_EQ(t, set.technique_count) << set.name << ": techniques beyond the widest set's";
     // Its leading parts: the sum of (length + 1) over the keywords, which kwsel_ct takes up to 512.
     size_t parts = 0;
     for (size_t k = 0; k < set.keyword_count; ++k) {
       parts += std::wcslen(set.keywords[k]) + 1;
     }
-    EXPECT_EQ(set.technique_count == widest->technique_count, parts <= 512) << set.name;
+    EXPECT_EQ(has_compiled_form, parts <= 512) << set.name;
   }
 }
 

@@ -1,8 +1,9 @@
-// Pins down that every peer dispatches exactly as its reference: the whole-word peers as the
-// comparison-chain baseline, the leading-part peers as kwsel's list walker. Each peer's matcher is
-// checked on every key of every named workload and on keys chosen to trip each technique, and its
-// timed scan's own code, traced, on every named workload.
-#include "suite/peers.h"
+// Pins down that every technique over the workload keywords dispatches exactly as its semantics
+// say, as a plain loop over the keywords computes it: the whole-word ones as the comparison chain,
+// the leading-part ones as kwsel's list walker, the array form as the first keyword that begins the
+// key. Each matcher is checked on every key of every named workload and on keys chosen to trip each
+// technique, and its timed scan's own code, traced, on every named workload.
+#include "suite/workload_techniques.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -18,33 +19,35 @@
 #include "bench/bench_options.h"  // opt_list
 #include "bench/option_values.h"
 #include "suite/named_workloads.h"
+#include "suite/tests/technique_reference.h"
 
 namespace {
 
-std::string narrow_for_message(const wchar_t* text) {
-  std::string out;
-  for (const wchar_t* p = text; *p != L'\0'; ++p) {
-    out += (*p >= 0x20 && *p < 0x7F) ? static_cast<char>(*p) : '?';
-  }
-  return out;
+int chain(const wchar_t* key) {
+  return tcscmp_index<workload_set>(key);
+}
+
+int reference_match(technique_semantics semantics, const wchar_t* key) {
+  return reference_match(op_words.data(), op_count, semantics, key);
 }
 
 TEST(Baseline, ChainGivesEveryKeywordItsIndexAndNothingElse) {
   for (size_t i = 0; i < op_count; ++i) {
-    EXPECT_EQ(tcscmp_index(op_words[i]), static_cast<int>(i)) << narrow_for_message(op_words[i]);
+    EXPECT_EQ(chain(op_words[i]), static_cast<int>(i)) << narrow_for_message(op_words[i]);
   }
   for (const wchar_t* key : {L"", L"a", L"ad", L"su", L"addx", L"ADD", L"Sub"}) {
-    EXPECT_EQ(tcscmp_index(key), kwsel_none) << narrow_for_message(key);
+    EXPECT_EQ(chain(key), kwsel_none) << narrow_for_message(key);
   }
 }
 
-// The peers' own copies of the keyword set follow the one definition: the sorted table holds every
-// keyword with its index in strict wcscmp order, and gperf's keyword file lists each keyword with
-// its index, in index order.
+// The techniques' own copies of the keyword set follow the one definition: the sorted table holds
+// every keyword with its index in strict wcscmp order, and gperf's keyword file lists each keyword
+// with its index, in index order.
 TEST(PeerKeywords, SortedTableIsTheKeywordsInWcscmpOrder) {
+  const auto& sorted_op_words = sorted_keywords<workload_set>;
   bool seen[op_count] = {};
   for (size_t s = 0; s < sorted_op_words.size(); ++s) {
-    const sorted_op_word& entry = sorted_op_words[s];
+    const sorted_keyword& entry = sorted_op_words[s];
     ASSERT_GE(entry.index, 0);
     ASSERT_LT(static_cast<size_t>(entry.index), op_count);
     EXPECT_STREQ(entry.word, op_words[entry.index]);
@@ -116,26 +119,66 @@ std::vector<std::wstring> keys_around_the_keywords() {
   return keys;
 }
 
-TEST(PeerMatchers, AgreeWithTheBaselineOnTrickyKeys) {
-  for (const peer_technique& peer : peer_techniques) {
+// The keys that tell the three semantics apart, and what each selects for them.
+TEST(Techniques, SelectWhatTheirListedSemanticsSayOnDiscriminatingKeys) {
+  struct expectation {
+    const wchar_t* key;
+    int leading_part, whole_word, keyword_begins_key;
+  };
+  const expectation cases[] = {
+      {L"ad", 0, kwsel_none, kwsel_none},
+      {L"addx", kwsel_none, kwsel_none, 0},
+      {L"add", 0, 0, 0},
+      {L"su", 9, kwsel_none, kwsel_none},
+      {L"", 0, kwsel_none, kwsel_none},
+      {L"subsub", kwsel_none, kwsel_none, 9},
+  };
+  ASSERT_GT(workload_technique_count, 0u);
+  for (size_t t = 0; t < workload_technique_count; ++t) {
+    const workload_technique& technique = workload_techniques[t];
+    for (const expectation& c : cases) {
+      int expected = technique.semantics == technique_semantics::leading_part ? c.leading_part
+                     : technique.semantics == technique_semantics::whole_word
+                         ? c.whole_word
+                         : c.keyword_begins_key;
+      EXPECT_EQ(technique.match(c.key), expected)
+          << technique.name << " (" << semantics_word(technique.semantics) << ") on \""
+          << narrow_for_message(c.key) << "\"";
+    }
+  }
+}
+
+// Every technique once, the baseline first; kwsel_ct, which fits ten keywords, among them.
+TEST(Techniques, AreListedOnceEach) {
+  ASSERT_GT(workload_technique_count, 0u);
+  EXPECT_STREQ(workload_techniques[0].name, "_tcscmp");
+  bool compiled_form = false;
+  for (size_t t = 0; t < workload_technique_count; ++t) {
+    compiled_form |= std::strcmp(workload_techniques[t].name, "kwsel_ct") == 0;
+    for (size_t u = 0; u < t; ++u) {
+      EXPECT_STRNE(workload_techniques[t].name, workload_techniques[u].name);
+    }
+  }
+  EXPECT_TRUE(compiled_form);
+}
+
+TEST(TechniqueMatchers, AgreeWithTheirSemanticsOnTrickyKeysAndAroundEveryKeyword) {
+  for (size_t t = 0; t < workload_technique_count; ++t) {
+    const workload_technique& technique = workload_techniques[t];
     for (const wchar_t* key : tricky_keys) {
-      EXPECT_EQ(peer.match(key), tcscmp_index(key))
-          << peer.name << " on \"" << narrow_for_message(key) << "\"";
+      EXPECT_EQ(technique.match(key), reference_match(technique.semantics, key))
+          << technique.name << " on \"" << narrow_for_message(key) << "\"";
     }
-  }
-}
-
-TEST(PeerMatchers, AgreeWithTheBaselineAroundEveryKeyword) {
-  for (const peer_technique& peer : peer_techniques) {
     for (const std::wstring& key : keys_around_the_keywords()) {
-      EXPECT_EQ(peer.match(key.c_str()), tcscmp_index(key.c_str()))
-          << peer.name << " on \"" << narrow_for_message(key.c_str()) << "\"";
+      EXPECT_EQ(technique.match(key.c_str()), reference_match(technique.semantics, key.c_str()))
+          << technique.name << " on \"" << narrow_for_message(key.c_str()) << "\"";
     }
   }
 }
 
-TEST(PeerMatchers, AgreeWithTheBaselineOnEveryOptionWordOfEveryWorkload) {
-  for (const peer_technique& peer : peer_techniques) {
+TEST(TechniqueMatchers, AgreeWithTheirSemanticsOnEveryOptionWordOfEveryWorkload) {
+  for (size_t t = 0; t < workload_technique_count; ++t) {
+    const workload_technique& technique = workload_techniques[t];
     for (size_t w = 0; w < named_workload_count; ++w) {
       const named_workload& load = named_workloads[w];
       for (int i = 0; i < load.argc; ++i) {
@@ -143,37 +186,8 @@ TEST(PeerMatchers, AgreeWithTheBaselineOnEveryOptionWordOfEveryWorkload) {
           continue;
         }
         const wchar_t* key = load.argv[i] + 1;
-        EXPECT_EQ(peer.match(key), tcscmp_index(key))
-            << peer.name << " on " << load.name << " argument " << i;
-      }
-    }
-  }
-}
-
-TEST(LeadingPartPeers, AgreeWithTheWalkerOnTrickyKeysAndAroundEveryKeyword) {
-  for (const peer_technique& peer : leading_part_peers) {
-    for (const wchar_t* key : tricky_keys) {
-      EXPECT_EQ(peer.match(key), kwsel(key, op_list))
-          << peer.name << " on \"" << narrow_for_message(key) << "\"";
-    }
-    for (const std::wstring& key : keys_around_the_keywords()) {
-      EXPECT_EQ(peer.match(key.c_str()), kwsel(key.c_str(), op_list))
-          << peer.name << " on \"" << narrow_for_message(key.c_str()) << "\"";
-    }
-  }
-}
-
-TEST(LeadingPartPeers, AgreeWithTheWalkerOnEveryOptionWordOfEveryWorkload) {
-  for (const peer_technique& peer : leading_part_peers) {
-    for (size_t w = 0; w < named_workload_count; ++w) {
-      const named_workload& load = named_workloads[w];
-      for (int i = 0; i < load.argc; ++i) {
-        if (load.argv[i][0] != L'-') {
-          continue;
-        }
-        const wchar_t* key = load.argv[i] + 1;
-        EXPECT_EQ(peer.match(key), kwsel(key, op_list))
-            << peer.name << " on " << load.name << " argument " << i;
+        EXPECT_EQ(technique.match(key), reference_match(technique.semantics, key))
+            << technique.name << " on " << load.name << " argument " << i;
       }
     }
   }
@@ -181,9 +195,9 @@ TEST(LeadingPartPeers, AgreeWithTheWalkerOnEveryOptionWordOfEveryWorkload) {
 
 // A matcher may read the key up to its terminator and no further: every key of
 // keys_around_the_keywords, tricky_keys and the stream is copied so that its terminator is the last
-// character before an unreadable page, and every peer matches it there (a read past it ends the
-// test with SIGSEGV) to the result it gives the key elsewhere.
-TEST(AllPeers, ReadNoFurtherThanTheTerminator) {
+// character before an unreadable page, and every technique matches it there (a read past it ends
+// the test with SIGSEGV) to the result it gives the key elsewhere.
+TEST(AllTechniques, ReadNoFurtherThanTheTerminator) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   void* area = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(area, MAP_FAILED);
@@ -193,40 +207,30 @@ TEST(AllPeers, ReadNoFurtherThanTheTerminator) {
   std::vector<std::wstring> keys = keys_around_the_keywords();
   keys.insert(keys.end(), std::begin(tricky_keys), std::end(tricky_keys));
   keys.insert(keys.end(), stream_keys, stream_keys + stream_key_count);
-  std::vector<const peer_technique*> peers;
-  for (const peer_technique& peer : peer_techniques) {
-    peers.push_back(&peer);
-  }
-  for (const peer_technique& peer : leading_part_peers) {
-    peers.push_back(&peer);
-  }
   for (const std::wstring& key : keys) {
     size_t bytes = (key.size() + 1) * sizeof(wchar_t);
     ASSERT_LE(bytes, page);
     wchar_t* at_edge = reinterpret_cast<wchar_t*>(guard - bytes);
     std::memcpy(at_edge, key.c_str(), bytes);
-    for (const peer_technique* peer : peers) {
-      EXPECT_EQ(peer->match(at_edge), peer->match(key.c_str()))
-          << peer->name << " on \"" << narrow_for_message(key.c_str()) << "\"";
+    for (size_t t = 0; t < workload_technique_count; ++t) {
+      const workload_technique& technique = workload_techniques[t];
+      EXPECT_EQ(technique.match(at_edge), technique.match(key.c_str()))
+          << technique.name << " on \"" << narrow_for_message(key.c_str()) << "\"";
     }
   }
   munmap(area, 2 * page);
 }
 
-int walker_index(const wchar_t* key) {
-  return kwsel(key, op_list);
-}
-
-// A scan written out as the workloads have it, with `reference` as its matching step (the chain
-// for the whole-word peers, the walker for the others), recording each option word it visits.
-void trace_reference(int (*reference)(const wchar_t*), int argc, const wchar_t* const* argv,
+// A scan written out as the workloads have it, with the plain loop of `semantics` as its matching
+// step, recording each option word it visits.
+void trace_reference(technique_semantics semantics, int argc, const wchar_t* const* argv,
                      dispatch_trace* out) {
   out->count = 0;
   for (int i = 0; i < argc; ++i) {
     if (argv[i][0] != L'-') {
       continue;
     }
-    dispatch_event e{i, reference(argv[i] + 1), opt_args{{0, 0, 0, 0}, 0}};
+    dispatch_event e{i, reference_match(semantics, argv[i] + 1), opt_args{{0, 0, 0, 0}, 0}};
     if (e.match != kwsel_none) {
       opt_args local{{0, 0, 0, 0}, 0};
       i = fetch_opt_args(argc, argv, i, &local);
@@ -255,27 +259,15 @@ void expect_same_trace(const dispatch_trace& actual, const dispatch_trace& expec
 dispatch_trace expected_trace;
 dispatch_trace actual_trace;
 
-TEST(PeerScans, DispatchTheSameWordsWithTheSameValuesAsTheBaseline) {
+TEST(TechniqueScans, DispatchTheSameWordsWithTheSameValuesAsTheirSemanticsSay) {
   for (size_t w = 0; w < named_workload_count; ++w) {
     const named_workload& load = named_workloads[w];
-    trace_reference(tcscmp_index, load.argc, load.argv, &expected_trace);
-    ASSERT_GT(expected_trace.count, 0) << load.name;
-    for (const peer_technique& peer : peer_techniques) {
-      SCOPED_TRACE(std::string(peer.name) + " on " + load.name);
-      peer.trace(load.argc, load.argv, &actual_trace);
-      expect_same_trace(actual_trace, expected_trace);
-    }
-  }
-}
-
-TEST(LeadingPartPeerScans, DispatchTheSameWordsWithTheSameValuesAsTheWalker) {
-  for (size_t w = 0; w < named_workload_count; ++w) {
-    const named_workload& load = named_workloads[w];
-    trace_reference(walker_index, load.argc, load.argv, &expected_trace);
-    ASSERT_GT(expected_trace.count, 0) << load.name;
-    for (const peer_technique& peer : leading_part_peers) {
-      SCOPED_TRACE(std::string(peer.name) + " on " + load.name);
-      peer.trace(load.argc, load.argv, &actual_trace);
+    for (size_t t = 0; t < workload_technique_count; ++t) {
+      const workload_technique& technique = workload_techniques[t];
+      SCOPED_TRACE(std::string(technique.name) + " on " + load.name);
+      trace_reference(technique.semantics, load.argc, load.argv, &expected_trace);
+      ASSERT_GT(expected_trace.count, 0);
+      technique.trace(load.argc, load.argv, &actual_trace);
       expect_same_trace(actual_trace, expected_trace);
     }
   }
@@ -302,7 +294,7 @@ TEST(NamedWorkloads, HoldTheirKindsOfWords) {
     for (int i = 0; i < load.argc; ++i) {
       if (load.argv[i][0] == L'-') {
         ++words;
-        hits += tcscmp_index(load.argv[i] + 1) != kwsel_none;
+        hits += chain(load.argv[i] + 1) != kwsel_none;
       }
     }
     EXPECT_EQ(words, expected[w].option_words) << load.name;
@@ -369,7 +361,7 @@ TEST(Stream, MixesEveryKindOfKeyInAVariedOrder) {
       keyword_length |= wcslen(word) == wcslen(key);
       extends_keyword |= wcslen(key) > wcslen(word) && std::wcsncmp(key, word, wcslen(word)) == 0;
     }
-    int index = tcscmp_index(key);
+    int index = chain(key);
     if (index != kwsel_none) {
       ++whole;
       keyword_seen[index] = true;

@@ -1,0 +1,262 @@
+// Every technique the suite times, defined once: its name, what it accepts and its matcher, a
+// template over a keyword set. kwsel_bench instantiates them over the ten workload keywords,
+// kwsel_scaling over each generated set, so a technique is the same code in both programs. What is
+// generated per set (gperf's table, the re2c matchers, the switch) comes with the set's record.
+#pragma once
+
+#include <absl/container/flat_hash_map.h>
+#include <absl/hash/hash.h>
+#include <absl/types/span.h>
+
+#include <algorithm>  // min, sort, lower_bound
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cwchar>  // wcscmp, wcslen
+#include <string_view>
+#include <unordered_map>
+#include <utility>  // index_sequence
+
+#include "kwsel/kwsel.h"
+#include "kwsel/kwsel_ct.h"
+#include "suite/technique_semantics.h"
+
+using key_matcher = int (*)(const wchar_t* key);
+
+// A keyword set and the matchers generated from it. A constexpr record, passed to the techniques
+// by reference as a template parameter, so every field is known where a matcher is expanded and
+// the generated matchers are direct calls. ListSize is the list's size, which kwsel_ct needs.
+template <size_t ListSize>
+struct keyword_set {
+  const wchar_t (&list)[ListSize];  // "first|second|...", as the walker forms take it
+  const wchar_t* const* words;      // the same keywords, one string each, in index order
+  size_t count;
+  size_t longest;  // characters of the longest keyword
+  // gperf's lookup of `length` bytes: the index of the keyword they spell, or kwsel_none.
+  int (*gperf_lookup)(const char* bytes, size_t length);
+  key_matcher re2c;         // re2c's whole-word DFA
+  key_matcher re2c_prefix;  // re2c's DFA of every leading part; null where none was generated
+  key_matcher switch_match;
+};
+
+// Characters of the longest of `count` keywords.
+constexpr size_t longest_keyword(const wchar_t* const* words, size_t count) {
+  size_t longest = 0;
+  for (size_t i = 0; i < count; ++i) {
+    size_t len = 0;
+    while (words[i][len] != L'\0') {
+      ++len;
+    }
+    longest = len > longest ? len : longest;
+  }
+  return longest;
+}
+
+// The comparison chain, the baseline: one wcscmp per keyword in index order, the first equal one
+// ending it. It is expanded in blocks of 128 keywords, each block one fold: clang refuses to nest
+// a fold deeper than 256.
+constexpr size_t chain_block = 128;
+
+template <const auto& Set, size_t First, size_t... K>
+KWSEL_ALWAYS_INLINE inline bool chain_part(const wchar_t* key, int* result,
+                                           std::index_sequence<K...>) {
+  return (
+      (wcscmp(key, Set.words[First + K]) == 0 && (*result = static_cast<int>(First + K), true)) ||
+      ...);
+}
+
+template <const auto& Set, size_t First>
+KWSEL_ALWAYS_INLINE inline bool chain_from(const wchar_t* key, int* result) {
+  constexpr size_t count = std::min(chain_block, Set.count - First);
+  if (chain_part<Set, First>(key, result, std::make_index_sequence<count>())) {
+    return true;
+  }
+  if constexpr (First + count < Set.count) {
+    return chain_from<Set, First + count>(key, result);
+  } else {
+    return false;
+  }
+}
+
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int tcscmp_index(const wchar_t* key) {
+  int result = kwsel_none;
+  chain_from<Set, 0>(key, &result);
+  return result;
+}
+
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int kwsel_index(const wchar_t* key) {
+  return kwsel(key, Set.list);
+}
+
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int kwsel_fn_index(const wchar_t* key) {
+  return kwsel_fn(key, Set.list, kwsel_sep, chr_eq);
+}
+
+// The length is part of the measured work: a caller of this form has to know it.
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int kwsel_n_fn_index(const wchar_t* key) {
+  return kwsel_n_fn(key, wcslen(key), Set.list, kwsel_sep, str_eq_n);
+}
+
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int kwsel_a_fn_index(const wchar_t* key) {
+  return kwsel_a_fn(key, Set.words, static_cast<unsigned>(Set.count));
+}
+
+// kwsel's semantics through a perfect hash found at compile time; offered only where
+// kwsel_ct_fits holds.
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_index(const wchar_t* key) {
+  return kwsel_ct<Set.list>(key);
+}
+
+// gperf hashes bytes, and the keywords are ASCII. A wide key is narrowed to char only while every
+// character is ASCII and it is no longer than the longest keyword; any other key cannot equal a
+// keyword and is a miss without hashing (narrowing a wider character would alias it to an
+// unrelated byte).
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int gperf_index(const wchar_t* key) {
+  char narrow[Set.longest + 1];
+  size_t len = 0;
+  for (; key[len] != L'\0'; ++len) {
+    if (len == Set.longest || static_cast<uint32_t>(key[len]) > 0x7F) {
+      return kwsel_none;
+    }
+    narrow[len] = static_cast<char>(key[len]);
+  }
+  narrow[len] = '\0';
+  constexpr int (*lookup)(const char*, size_t) = Set.gperf_lookup;
+  return lookup(narrow, len);
+}
+
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int re2c_index(const wchar_t* key) {
+  constexpr key_matcher match = Set.re2c;
+  return match(key);
+}
+
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int re2c_prefix_index(const wchar_t* key) {
+  constexpr key_matcher match = Set.re2c_prefix;
+  return match(key);
+}
+
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int switch_index(const wchar_t* key) {
+  constexpr key_matcher match = Set.switch_match;
+  return match(key);
+}
+
+// Abseil hashes std::wstring but (in Debian's version) not std::wstring_view. The view's
+// characters are hashed as the span of them, which is what Abseil hashes a std::wstring by, so the
+// map costs what a map keyed by std::wstring would; hashing the view's bytes as a string_view
+// would be a hash of our own making.
+struct wide_view_hash {
+  size_t operator()(std::wstring_view key) const {
+    return absl::Hash<absl::Span<const wchar_t>>{}(
+        absl::Span<const wchar_t>(key.data(), key.size()));
+  }
+};
+
+template <class Map, const auto& Set>
+Map keyword_map_of() {
+  Map map;
+  for (size_t i = 0; i < Set.count; ++i) {
+    map.emplace(Set.words[i], static_cast<int>(i));
+  }
+  return map;
+}
+
+// Both maps are built once, before main.
+template <const auto& Set>
+const std::unordered_map<std::wstring_view, int> keyword_map =
+    keyword_map_of<std::unordered_map<std::wstring_view, int>, Set>();
+
+template <const auto& Set>
+const absl::flat_hash_map<std::wstring_view, int, wide_view_hash> keyword_flat_map =
+    keyword_map_of<absl::flat_hash_map<std::wstring_view, int, wide_view_hash>, Set>();
+
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int unordered_map_index(const wchar_t* key) {
+  auto hit = keyword_map<Set>.find(std::wstring_view(key));
+  return hit != keyword_map<Set>.end() ? hit->second : kwsel_none;
+}
+
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int flat_hash_map_index(const wchar_t* key) {
+  auto hit = keyword_flat_map<Set>.find(std::wstring_view(key));
+  return hit != keyword_flat_map<Set>.end() ? hit->second : kwsel_none;
+}
+
+struct sorted_keyword {
+  const wchar_t* word;
+  int index;
+};
+
+// The keywords in wcscmp order, each with its index, sorted once before main. std::sort, not a
+// sort at compile time: a set may hold a thousand keywords or more, and an insertion sort of that
+// many in a constant expression exceeds clang's default limit of evaluation steps.
+template <const auto& Set>
+const std::array<sorted_keyword, Set.count> sorted_keywords = [] {
+  std::array<sorted_keyword, Set.count> sorted{};
+  for (size_t i = 0; i < Set.count; ++i) {
+    sorted[i] = sorted_keyword{Set.words[i], static_cast<int>(i)};
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const sorted_keyword& a, const sorted_keyword& b) {
+    return wcscmp(a.word, b.word) < 0;
+  });
+  return sorted;
+}();
+
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int binary_search_index(const wchar_t* key) {
+  const sorted_keyword* begin = sorted_keywords<Set>.data();
+  const sorted_keyword* end = begin + Set.count;
+  const sorted_keyword* hit = std::lower_bound(
+      begin, end, key,
+      [](const sorted_keyword& e, const wchar_t* k) { return wcscmp(e.word, k) < 0; });
+  return hit != end && wcscmp(hit->word, key) == 0 ? hit->index : kwsel_none;
+}
+
+// The most techniques a set offers.
+constexpr size_t technique_capacity = 13;
+
+// A program's records of the techniques over one set: `count` of them, in the order below.
+template <class Entry>
+struct technique_list {
+  Entry entries[technique_capacity];
+  size_t count;
+};
+
+// Every technique over Set, in the one order both programs register and list them: the baseline,
+// kwsel's forms, the compiled form, then the peers. Make::entry<Match>(name, semantics) makes a
+// program's record of a technique from its matcher; a technique joins both programs, their tests,
+// the lists and the charts with one line here. kwsel_ct joins a set it fits, re2c_prefix one for
+// which it was generated.
+template <const auto& Set, class Make>
+constexpr auto techniques_over() {
+  using semantics = technique_semantics;
+  technique_list<decltype(Make::template entry<tcscmp_index<Set>>("", semantics{}))> list{};
+  auto add = [&list](auto entry) { list.entries[list.count++] = entry; };
+  add(Make::template entry<tcscmp_index<Set>>("_tcscmp", semantics::whole_word));
+  add(Make::template entry<kwsel_index<Set>>("kwsel", semantics::leading_part));
+  add(Make::template entry<kwsel_fn_index<Set>>("kwsel_fn", semantics::leading_part));
+  add(Make::template entry<kwsel_n_fn_index<Set>>("kwsel_n_fn", semantics::whole_word));
+  add(Make::template entry<kwsel_a_fn_index<Set>>("kwsel_a_fn", semantics::keyword_begins_key));
+  if constexpr (kwsel_ct_fits<Set.list>) {
+    add(Make::template entry<kwsel_ct_index<Set>>("kwsel_ct", semantics::leading_part));
+  }
+  add(Make::template entry<gperf_index<Set>>("gperf", semantics::whole_word));
+  add(Make::template entry<unordered_map_index<Set>>("unordered_map", semantics::whole_word));
+  add(Make::template entry<binary_search_index<Set>>("binary_search", semantics::whole_word));
+  add(Make::template entry<switch_index<Set>>("switch", semantics::whole_word));
+  add(Make::template entry<flat_hash_map_index<Set>>("flat_hash_map", semantics::whole_word));
+  add(Make::template entry<re2c_index<Set>>("re2c", semantics::whole_word));
+  if constexpr (Set.re2c_prefix != nullptr) {
+    add(Make::template entry<re2c_prefix_index<Set>>("re2c_prefix", semantics::leading_part));
+  }
+  return list;
+}

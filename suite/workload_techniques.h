@@ -1,0 +1,101 @@
+// Every technique over the ten workload keywords: the set's record, with what gperf and re2c
+// generate from it and the switch written by hand, and the techniques of suite/techniques.h over
+// it. Each comes as a matcher (key -> index or kwsel_none), expanded inline so a scan and a
+// single-key benchmark expand it the same way, and as a dispatch scan of the workloads' shape.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "bench/option_values.h"
+#include "bench/workload_keywords.h"
+#include "bench/workloads.h"
+#include "kwsel/kwsel.h"
+#include "re2c_keywords.h"  // re2c_index, re2c_prefix_index: generated from op_list by re2c
+#include "suite/gperf_keywords.h"
+#include "suite/techniques.h"
+
+KWSEL_ALWAYS_INLINE inline int gperf_op_lookup(const char* bytes, size_t length) {
+  const op_keyword* hit = find_op_keyword(bytes, length);
+  return hit != nullptr ? hit->index : kwsel_none;
+}
+
+// Written by hand: the length first (counting no further than one past the longest keyword), then
+// the characters.
+KWSEL_ALWAYS_INLINE inline int op_switch_index(const wchar_t* key) {
+  size_t len = 0;
+  while (len < 4 && key[len] != L'\0') {
+    ++len;
+  }
+  switch (len) {
+    case 3:
+      switch (key[0]) {
+        case L'a':
+          return key[1] == L'd' && key[2] == L'd' ? 0 : kwsel_none;
+        case L'd':
+          if (key[1] == L'e' && key[2] == L'l') {
+            return 2;
+          }
+          return key[1] == L'i' && key[2] == L'v' ? 7 : kwsel_none;
+        case L'g':
+          return key[1] == L'e' && key[2] == L't' ? 5 : kwsel_none;
+        case L'm':
+          if (key[1] == L'o' && key[2] == L'v') {
+            return 3;
+          }
+          return key[1] == L'u' && key[2] == L'l' ? 6 : kwsel_none;
+        case L'r':
+          if (key[1] == L'e' && key[2] == L'm') {
+            return 1;
+          }
+          return key[1] == L'o' && key[2] == L't' ? 8 : kwsel_none;
+        case L's':
+          if (key[1] == L'e' && key[2] == L't') {
+            return 4;
+          }
+          return key[1] == L'u' && key[2] == L'b' ? 9 : kwsel_none;
+        default:
+          return kwsel_none;
+      }
+    default:
+      return kwsel_none;
+  }
+}
+
+// The ten workload keywords as a set: op_list, op_words and what was generated from them.
+constexpr keyword_set<std::size(op_list)> workload_set = {
+    op_list,         op_words.data(), op_count,          longest_keyword(op_words.data(), op_count),
+    gperf_op_lookup, re2c_index,      re2c_prefix_index, op_switch_index,
+};
+
+static_assert(workload_set.longest == op_keyword_max_length,
+              "gperf's longest keyword must be the set's");
+
+// What a scan dispatched at one option word: the word's index in the argument vector, the match
+// result, and on a hit the values read.
+struct dispatch_event {
+  int arg;
+  int match;
+  opt_args values;
+};
+
+// Enough for the longest named workload, the stream.
+constexpr int dispatch_trace_capacity = 8192;
+
+struct dispatch_trace {
+  int count;  // events seen; only the first dispatch_trace_capacity are kept
+  dispatch_event events[dispatch_trace_capacity];
+};
+
+struct workload_technique {
+  const char* name;
+  technique_semantics semantics;
+  key_matcher match;    // the matcher, out of line for tests
+  bench_workload scan;  // the timed dispatch scan
+  // The same scan, expanded from the same code, recording what it dispatches.
+  void (*trace)(int argc, const wchar_t* const* argv, dispatch_trace* out);
+};
+
+// Every technique over the workload keywords, in the order of techniques_over.
+extern const workload_technique* const workload_techniques;
+extern const size_t workload_technique_count;
