@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """What a script needs beyond Python's standard library, checked in one place.
 
 A script imports this file by path and asks for a module only where it uses it, after its own

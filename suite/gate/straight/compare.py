@@ -44,7 +44,7 @@ def scan_costs(profile):
 
 
 def per_call(once, twice, form, what):
-    """Instructions per call of scan_FORM in the steady state, from the runs of LOOPS and 2 LOOPS."""
+    """Instructions per call of scan_FORM in the steady state, from runs of LOOPS and 2 LOOPS."""
     cost_1, calls_1 = once.get(form, (0, 0))
     cost_2, calls_2 = twice.get(form, (0, 0))
     if calls_2 <= calls_1:
