@@ -4,14 +4,13 @@
 A script imports this file by path and asks for a module only where it uses it, after its own
 arguments are read, so that --help always works and a run that needs no plotting never imports
 matplotlib. A module that cannot be imported ends the script with one line on standard error,
-naming the module, its Debian package and the interpreter, and with status 3 (MISSING), which no
-script uses for anything else (argparse ends with 2 on a wrong command line):
+naming the module, its Debian package and the interpreter, such as "results.py: needs the Python
+module matplotlib (Debian package python3-matplotlib), which /usr/local/bin/python3 cannot
+import", and with status 3 (MISSING), which no script uses for anything else (argparse ends with
+2 on a wrong command line).
 
-  results.py: needs the Python module matplotlib (Debian package python3-matplotlib), which
-  /usr/local/bin/python3 cannot import
-
-(one line). `needs.py --check MODULE...` names, one a line, the modules this interpreter lacks,
-with their packages, and ends 3 if it lacks any: CMake asks it when it picks a Python.
+`needs.py --check MODULE...` names, one a line, the modules this interpreter lacks, with their
+packages, and ends with status 3 if it lacks any: CMake asks it when it picks a Python.
 """
 import importlib
 import os
