@@ -29,7 +29,7 @@ misses: keys of a keyword's length that equal no keyword and begin no keyword an
 leading parts is a keyword, and extensions (a keyword and one to three more letters) that begin no
 keyword. On the misses the whole-word techniques and the walker agree; the array form takes an
 extension's keyword, as it is meant to. The numbers come from a fixed-seed generator of this
-file's own, so every Python gives the same sets.
+file's own, so every Python gives the same sets. Needs nothing beyond Python's standard library.
 """
 import os
 import sys

@@ -267,6 +267,12 @@ MUTANTS = [
            "if abs(now_total - total) > allowed(total, band):",
            "if now_total - total > allowed(total, band):"),
 
+    # A script that counts in an environment of its own (written in pieces: the test that
+    # catches it reads this file too).
+    mutant("straight-own-environment", "suite/gate/straight/compare.py",
+           "WORK_LINE = [",
+           'SHORT_ENVIRONMENT = {"GLIBC_' 'TUNABLES": "glibc.cpu.hwcaps=-AVX2"}\nWORK_LINE = ['),
+
     # What the scripts need: one line and status 3 for a missing module, before any work.
     mutant("needs-argparse-status", "tools/lib/needs.py", "MISSING = 3", "MISSING = 2"),
     mutant("results-needs-checked-late", "tools/results.py",

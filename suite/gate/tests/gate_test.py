@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The gate's comparison of counted figures with its table, handed doctored tables: it fails for
-every kind of move beyond a band and passes within one. No valgrind: the counts are made up."""
+every kind of move beyond a band and passes within one; and callgrind.py is the one place that
+starts callgrind or sets the counted program's environment. No valgrind: the counts are made up."""
 import os
 import sys
 import tempfile
@@ -8,6 +9,9 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import instructions  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(
+    __file__)))))
 
 # One figure of each kind, as --write would put them in the table: one whose work reaches the
 # string functions (band 25%) and one that runs only our own code (band 0.5).
@@ -104,6 +108,30 @@ class CheckOfATableFile(unittest.TestCase):
         status, lines = self.check_text(dropped)
         self.assertEqual(status, 1)
         self.assertEqual(lines[0], EXACT + ": counted 2219.00, not in the table")
+
+
+class OneWayToCount(unittest.TestCase):
+    """A script with a callgrind run or an environment of its own counts otherwise than the
+    gate: the same binary then gives two counts (SSE4.1 string functions, a lazy binding)."""
+
+    # Written in pieces, so that this file does not name them itself.
+    MARKS = ["--tool=" + "callgrind", "callgrind-" + "out-file", "GLIBC_" + "TUNABLES",
+             "LD_BIND_" + "NOW"]
+
+    def test_only_the_count_module_starts_callgrind_or_sets_its_environment(self):
+        found = set()
+        for folder, subfolders, files in os.walk(ROOT):
+            subfolders[:] = [d for d in subfolders
+                             if d not in (".git", "build", "out", "corpus", "__pycache__")]
+            for name in files:
+                path = os.path.join(folder, name)
+                if name.endswith((".md", ".svg", ".pyc")):
+                    continue
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    text = f.read()
+                if any(mark in text for mark in self.MARKS):
+                    found.add(os.path.relpath(path, ROOT))
+        self.assertEqual(found, {os.path.join("suite", "gate", "callgrind.py")})
 
 
 if __name__ == "__main__":
