@@ -83,7 +83,13 @@ def counts_only(program, bench, out):
     with open(counts_file, "w") as f:
         f.write(instructions.format_table(instructions.count(program, bench)))
     counted = chart.read_instructions(counts_file)
-    panels = sorted(counted, key=lambda p: (p[0] != "scan", p))
+    listing = subprocess.run([bench, "--benchmark_list_tests=true"], capture_output=True,
+                             text=True, check=True).stdout.split()
+    panels = []  # in the order kwsel_bench registers them, as the full run prints them
+    for name in listing:
+        kind, _, case = name.split("/")[:3]
+        if (kind, case) in counted and (kind, case) not in panels:
+            panels.append((kind, case))
     print(chart.markdown_table("instructions per call", panels,
                                lambda p, t: "%.0f" % counted[p][t] if t in counted[p] else None))
     print("wrote %s" % counts_file, file=sys.stderr)
