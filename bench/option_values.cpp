@@ -4,8 +4,8 @@
 #include <cwchar>  // wcstol
 
 int32_t opt_value(const wchar_t* text) {
-  // long is 64 bits on x86-64 Linux and 32 bits elsewhere; clamping here makes every build read
-  // the same number.
+  // long is 64 bits on 64-bit Linux (x86-64, arm64) and 32 bits on i386 Linux and on Windows;
+  // clamping here makes every build read the same number.
   long value = wcstol(text, nullptr, 10);
   if (value > INT32_MAX) {
     return INT32_MAX;

@@ -20,15 +20,20 @@ function(kwsel_add_gtest target)
     PROPERTIES TIMEOUT ${KWSEL_TEST_TIMEOUT} LABELS ${arg_LABEL})
 endfunction()
 
-# kwsel_add_script_test(NAME name SCRIPT script [LABEL label] [TIMEOUT seconds]
+# kwsel_add_script_test(NAME name SCRIPT script [PYTHON] [LABEL label] [TIMEOUT seconds]
 #                       [WORKING_DIRECTORY dir] [SKIP_RETURN_CODE code]
 #                       [ENVIRONMENT var=value...] [ARGS arg...] [RUNS target arg...])
-# The bash script SCRIPT with ARGS as the test NAME. RUNS ends the command with the program
-# TARGET as this build runs it (through the emulator of a cross build), then its arguments.
+# The bash script SCRIPT (with PYTHON: the Python script, run by the Python the build found,
+# Python3_EXECUTABLE) with ARGS as the test NAME. RUNS ends the command with the program TARGET
+# as this build runs it (through the emulator of a cross build), then its arguments.
 function(kwsel_add_script_test)
-  cmake_parse_arguments(PARSE_ARGV 0 arg ""
+  cmake_parse_arguments(PARSE_ARGV 0 arg "PYTHON"
     "NAME;SCRIPT;LABEL;TIMEOUT;WORKING_DIRECTORY;SKIP_RETURN_CODE" "ENVIRONMENT;ARGS;RUNS")
-  set(command ${BASH_PROGRAM} ${arg_SCRIPT} ${arg_ARGS})
+  set(interpreter ${BASH_PROGRAM})
+  if(arg_PYTHON)
+    set(interpreter ${Python3_EXECUTABLE})
+  endif()
+  set(command ${interpreter} ${arg_SCRIPT} ${arg_ARGS})
   if(arg_RUNS)
     list(POP_FRONT arg_RUNS program)
     list(APPEND command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${program}> ${arg_RUNS})

@@ -1,13 +1,17 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes the fuzz targets' seed corpora (fuzz/corpus/<target>/) from the cases of the unit and
 end-to-end tables, in the input format of fuzz_input.h: fields separated by a 0x00 byte, each
 character one byte, or 0xFF and four bytes (little-endian) for any other code unit.
 
-usage: fuzz/seed_corpus.py   (rewrites the corpus folders)
+usage: fuzz/seed_corpus.py   (rewrites the corpus folders; needs only the standard library)
 """
 import hashlib
 import os
 import shutil
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "lib"))
+import needs  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OP_LIST = "add|rem|del|mov|set|get|mul|div|rot|sub"
@@ -97,6 +101,7 @@ def write(target, inputs):
 
 
 def main():
+    needs.usage(__doc__, sys.argv)
     write("walker", [wide_input(sep, lst, key) for lst, key in LIST_CASES
                      for sep in ("|", ",")])
     write("compiled", [wide_input(chr(COMPILED_LIST_COUNT + lst) + chr(4 + kind),

@@ -4,6 +4,7 @@ callgrind, the README's tables and the chart, all from the code as it is built.
 
 usage: tools/results.py [--build DIR] [--out DIR] [--cpu N] [--min-time S] [--repetitions R]
                         [--filter REGEX] [--docs]
+       tools/results.py [--build DIR] [--out DIR] --counts-only
 
 Writes into --out (default DIR/results, in the build tree): suite.json (every repetition and
 Google Benchmark's aggregates), instructions.txt (the counts, in the format of
@@ -12,8 +13,13 @@ Prints, in Markdown, the run's description (date, compiler, CPU), the table of n
 table of instructions per call, and the ratios the README's prose quotes. Only --docs writes
 into the source tree: the chart as docs/bench.svg.
 
+--counts-only counts the instructions alone (no timing, no chart): instructions.txt and its table.
+
 The CPU is one this process may run on (by default the one that was idlest over a second), so
-the command works on any machine and avoids a CPU that another benchmark holds. Needs valgrind, taskset (util-linux) and Debian's python3-matplotlib.
+the command works on any machine and avoids a CPU that another benchmark holds. Needs valgrind
+and taskset (util-linux); the counts and the tables need only Python's standard library, the
+chart matplotlib (Debian's python3-matplotlib): without it the command says so in one line, before
+it runs anything, and ends with status 3.
 """
 import argparse
 import datetime
@@ -28,8 +34,10 @@ TOOLS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(TOOLS)
 sys.path.insert(0, os.path.join(TOOLS, "charts"))
 sys.path.insert(0, os.path.join(ROOT, "suite", "gate"))
+sys.path.insert(0, os.path.join(TOOLS, "lib"))
 import chart  # noqa: E402
 import instructions  # noqa: E402
+import needs  # noqa: E402
 
 
 def cpu_model():
@@ -68,8 +76,27 @@ def ratio_table(title, panels, value, techniques, reference="_tcscmp"):
     return chart.markdown_table(title, panels, cell, techniques)
 
 
+def counts_only(program, bench, out):
+    """Counts the instructions per call and prints their table: the standard library alone."""
+    counts_file = os.path.join(out, "instructions.txt")
+    with open(counts_file, "w") as f:
+        f.write(instructions.format_table(instructions.count(program, bench)))
+    counted = chart.read_instructions(counts_file)
+    listing = subprocess.run([bench, "--benchmark_list_tests=true"], capture_output=True,
+                             text=True, check=True).stdout.split()
+    panels = []  # in the order kwsel_bench registers them, as the full run prints them
+    for name in listing:
+        kind, _, case = name.split("/")[:3]
+        if (kind, case) in counted and (kind, case) not in panels:
+            panels.append((kind, case))
+    print(chart.markdown_table("instructions per call", panels,
+                               lambda p, t: "%.0f" % counted[p][t] if t in counted[p] else None))
+    print("wrote %s" % counts_file, file=sys.stderr)
+    return 0
+
+
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap = argparse.ArgumentParser(description=" ".join(__doc__.split("\n\n")[0].split()))
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "linux-x64"))
     ap.add_argument("--out", help="where the files go (default BUILD/results)")
     ap.add_argument("--cpu", type=int,
@@ -78,7 +105,11 @@ def main():
     ap.add_argument("--repetitions", type=int, default=10)
     ap.add_argument("--filter", default=".", help="kwsel_bench's --benchmark_filter")
     ap.add_argument("--docs", action="store_true", help="also write the chart as docs/bench.svg")
+    ap.add_argument("--counts-only", action="store_true",
+                    help="count the instructions alone: no timing, no chart")
     args = ap.parse_args()
+    if not args.counts_only:
+        needs.require(sys.argv[0], "matplotlib")
 
     program = os.path.join(args.build, "kwsel64")
     bench = os.path.join(args.build, "suite", "kwsel_bench")
@@ -92,6 +123,8 @@ def main():
                  % (args.cpu, sorted(os.sched_getaffinity(0))))
     out = args.out or os.path.join(args.build, "results")
     os.makedirs(out, exist_ok=True)
+    if args.counts_only:
+        return counts_only(program, bench, out)
 
     model = cpu_model()
     date = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")

@@ -17,13 +17,13 @@ builds=(linux-x64 linux-x86 mingw-x64 mingw-x86 linux-asan fuzz linux-x64-clang 
 common_packages="cmake ninja-build googletest clang-format binutils perl"
 packages_of() {
   case $1 in
-    linux-x64) echo "g++ libgtest-dev valgrind libbenchmark-dev gperf re2c libabsl-dev python3 python3-matplotlib pkgconf" ;;
+    linux-x64) echo "g++ libgtest-dev valgrind libbenchmark-dev gperf re2c libabsl-dev python3 python3-matplotlib python3-scipy pkgconf" ;;
     linux-x86) echo "g++ g++-12-multilib linux-libc-dev:i386" ;;
     mingw-x64) echo "g++-mingw-w64-x86-64-posix wine wine64" ;;
     mingw-x86) echo "g++-mingw-w64-i686-posix wine wine32:i386" ;;
     linux-asan) echo "g++" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
-    linux-x64-clang) echo "clang lld libgtest-dev valgrind libbenchmark-dev gperf re2c libabsl-dev python3 python3-matplotlib pkgconf" ;;
+    linux-x64-clang) echo "clang lld libgtest-dev valgrind libbenchmark-dev gperf re2c libabsl-dev python3 python3-matplotlib python3-scipy pkgconf" ;;
     linux-arm64) echo "g++-aarch64-linux-gnu qemu-user" ;;
   esac
 }

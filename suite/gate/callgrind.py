@@ -1,11 +1,14 @@
 """Runs a program under valgrind's callgrind and reads, per function, its calls and inclusive cost.
 
+The project's one way to count instructions: the gate, the scaling counts, the straight
+comparison, the agreement check and the published figures all count through run().
+
 Counts are taken in one fixed environment, so they depend on the binary and its arguments only:
 no variables but these, glibc's string functions pinned to the SSE2 versions every x86-64 has
 (otherwise glibc picks them by processor: an AVX2 wcscmp, or an SSE4.1 wcslen, costs
-differently), the C locale
-(wcstol reads it) and every symbol bound at start (a lazy binding would charge its resolver to
-the first call).
+differently), the C locale (wcstol reads it) and every symbol bound at start (a lazy binding
+would charge its resolver to the first call); the program is started as ./NAME from a directory
+of its own, so neither the caller's working directory nor the build tree's path reaches it.
 """
 import os
 import re
@@ -32,6 +35,8 @@ class Profile:
         self.calls = {}
         self.inclusive = {}
         self.edges = {}  # {caller: {callee: [calls, inclusive cost]}}
+        self.total = 0  # every instruction collected
+        self.output = ""  # what the program wrote on standard output
 
     def per_call(self, fn):
         return self.inclusive[fn] / self.calls[fn]
@@ -82,6 +87,8 @@ def parse(path):
                 caller = name(line[3:])
             elif line.startswith("cfn="):
                 callee = name(line[4:])
+            elif line.startswith(("summary:", "totals:")):
+                profile.total = int(line.split()[1])
             elif line.startswith("calls="):
                 n = int(line[6:].split()[0])
                 profile.calls[callee] = profile.calls.get(callee, 0) + n
@@ -90,12 +97,15 @@ def parse(path):
     return profile
 
 
-def run(cmd, executable=None):
-    """Runs cmd (argv[0] as given, the program from `executable`) under callgrind: a Profile."""
+def run(cmd, executable=None, collect=None):
+    """Runs cmd (argv[0] as given, the program from `executable`) under callgrind: a Profile.
+    `collect`, a function name pattern, counts only inside the functions it matches."""
     fd, out_file = tempfile.mkstemp(prefix="kwsel-callgrind.")
     os.close(fd)
     try:
         valgrind = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_file]
+        if collect is not None:
+            valgrind.append("--toggle-collect=" + collect)
         link_dir = None
         if executable is not None:
             # The program sees valgrind's first argument as argv[0], and its length shifts where
@@ -105,12 +115,14 @@ def run(cmd, executable=None):
             os.symlink(os.path.abspath(executable), os.path.join(link_dir, cmd[0]))
             cmd = ["./" + cmd[0]] + cmd[1:]
         try:
-            subprocess.run(valgrind + cmd, stdin=subprocess.DEVNULL, capture_output=True,
-                           check=True, env=ENVIRONMENT, cwd=link_dir)
+            result = subprocess.run(valgrind + cmd, stdin=subprocess.DEVNULL, capture_output=True,
+                                    text=True, check=True, env=ENVIRONMENT, cwd=link_dir)
         finally:
             if link_dir is not None:
                 os.remove(os.path.join(link_dir, cmd[0][2:]))
                 os.rmdir(link_dir)
-        return parse(out_file)
+        profile = parse(out_file)
+        profile.output = result.stdout
+        return profile
     finally:
         os.remove(out_file)

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Instructions per call of every measured form, counted by callgrind, and the committed table.
 
 usage: suite/gate/instructions.py [--build DIR] [--write | --check] [--table FILE]
@@ -22,11 +22,15 @@ iterations (--count_iterations) twice, N and 3N, and the difference over 2N leav
 loop's start and end cost.
 
 Bands: a figure whose work reaches the C library's string functions (wcscmp, wcsncmp, wcslen,
-wmemcmp, memcmp) may move by 1%: those functions take other paths depending on where their
-arguments sit relative to an alignment boundary or a page's end, so the same calls on the same
-strings cost a little more or less when unrelated code or data shifts the strings. Every other
-figure runs only code whose path depends on the data, not on addresses, and is held to 0.5
-instructions (the table's rounding and nothing more).
+wmemcmp, memcmp) may move by 25% in all: those functions take other paths depending on where
+their arguments sit relative to an alignment boundary or a page's end, so the same calls on the
+same strings cost more or less when unrelated code or data shifts the strings. Its instructions
+outside those functions are held to 0.5 and its calls of them exactly. Every other figure runs
+only code whose path depends on the data, not on addresses, and is held to 0.5 instructions (the
+table's rounding and nothing more).
+
+Counts go through callgrind.py beside this file, the project's one way to count. Needs valgrind
+and nothing beyond Python's standard library.
 """
 import argparse
 import concurrent.futures
@@ -221,6 +225,18 @@ def compare(table, counted):
     return problems
 
 
+def check(table, counted):
+    """--check's status (1 if a figure left its band or is missing, else 0) and what it prints:
+    a line per such figure, a summary and, if any, what to do."""
+    problems = compare(table, counted)
+    lines = problems + ["%d figures counted; %d outside their band or missing"
+                        % (len(counted), len(problems))]
+    if problems:
+        lines.append("If the change is intended: suite/gate/instructions.py --write, commit the "
+                     "table with the change and say why in its message.")
+    return (1 if problems else 0), lines
+
+
 def readme_figures(path):
     """{figure: value} from the README's Markdown table headed "instructions per call"."""
     figures = {}
@@ -289,16 +305,9 @@ def main():
         print("wrote %d figures to %s" % (len(figures), args.table))
         return 0
     if args.check:
-        table = read_table(args.table)
-        problems = compare(table, figures)
-        for line in problems:
-            print(line)
-        print("%d figures counted; %d outside their band or missing" % (len(figures),
-                                                                       len(problems)))
-        if problems:
-            print("If the change is intended: suite/gate/instructions.py --write, commit the table "
-                  "with the change and say why in its message.")
-        return 1 if problems else 0
+        status, lines = check(read_table(args.table), figures)
+        print("\n".join(lines))
+        return status
     sys.stdout.write(format_table(figures))
     return 0
 

@@ -3,6 +3,7 @@
 that every technique is built from.
 
 usage: suite/scaling/scaling_sets.py OUT_DIR COUNT... [--user FILE]
+       suite/scaling/scaling_sets.py --check FILE
 
 For each COUNT, OUT_DIR/nCOUNT/ receives the first COUNT keywords of one generated sequence; with
 --user, OUT_DIR/user/ receives the keywords of FILE (one a line; blank lines are skipped). Each
@@ -19,17 +20,23 @@ part of another, in either order: the walker reaches every one (a keyword that i
 an earlier one never is: the key equal to it selects the earlier), and the array form, which takes
 the first keyword that is a leading part of the key, also gives every keyword its own index. A
 user's file only has to pass the first of these: it is rejected when a keyword is a leading part of
-an earlier one, or repeats one, or holds a character that cannot go into a keyword list.
+an earlier one, or repeats one, or holds a character that cannot go into a keyword list. --check
+FILE only checks a user's file, as CMake does when it configures: every line that cannot be in a
+set, as FILE:LINE: reason, on standard error, and status 1 if there is any.
 
 A stream is half hits (every keyword once while there is room, the rest drawn at random) and half
 misses: keys of a keyword's length that equal no keyword and begin no keyword and none of whose
 leading parts is a keyword, and extensions (a keyword and one to three more letters) that begin no
 keyword. On the misses the whole-word techniques and the walker agree; the array form takes an
 extension's keyword, as it is meant to. The numbers come from a fixed-seed generator of this
-file's own, so every Python gives the same sets.
+file's own, so every Python gives the same sets. Needs nothing beyond Python's standard library.
 """
 import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                                "lib"))
+import needs  # noqa: E402
 
 MASK64 = (1 << 64) - 1
 LETTERS = "abcdefghijklmnopqrstuvwxyz"
@@ -83,28 +90,46 @@ def generated_keywords(count):
     return words
 
 
-def read_user_keywords(path):
-    """The keywords of a user's file, or exits with the reason it cannot be a set."""
-    words = []
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            w = line.strip()
-            if not w:
-                continue
-            where = "%s:%d: " % (path, number)
-            # gperf hashes bytes and the narrowed key must be the keyword: ASCII only.
-            if any(c == "|" or not "!" <= c <= "~" for c in w):
-                sys.exit(where + "%r: a keyword holds only printable ASCII characters, no blank"
-                         " and no '|'" % w)
-            for earlier in words:
-                if earlier == w:
-                    sys.exit(where + "%r repeats an earlier keyword" % w)
-                if earlier.startswith(w):
-                    sys.exit(where + "%r is a leading part of the earlier %r: the walker could"
-                             " never reach it" % (w, earlier))
+def check_user_keywords(path):
+    """(the keywords of a user's file, every problem of it as "FILE:LINE: reason"): all of them,
+    so that one look at the file mends it."""
+    words, problems = [], []
+    try:
+        # Bytes that are not UTF-8 stay on their line, to be named there.
+        with open(path, encoding="utf-8", errors="surrogateescape") as f:
+            lines = f.read().split("\n")
+    except OSError as e:
+        return [], ["%s: %s" % (path, e.strerror)]
+    for number, line in enumerate(lines, 1):
+        w = line.strip()
+        if not w:
+            continue
+        where = "%s:%d: " % (path, number)
+        # gperf hashes bytes and the narrowed key must be the keyword: ASCII only.
+        if any(c == "|" or not "!" <= c <= "~" for c in w):
+            problems.append(where + "%r: a keyword holds only printable ASCII characters, no"
+                            " blank and no '|'" % w)
+            continue
+        for earlier in words:
+            if earlier == w:
+                problems.append(where + "%r repeats an earlier keyword" % w)
+                break
+            if earlier.startswith(w):
+                problems.append(where + "%r is a leading part of the earlier %r: the walker"
+                                " could never reach it" % (w, earlier))
+                break
+        else:
             words.append(w)
-    if not words:
-        sys.exit("%s: no keywords" % path)
+    if not words and not problems:
+        problems.append("%s: no keywords" % path)
+    return words, problems
+
+
+def read_user_keywords(path):
+    """The keywords of a user's file, or exits with every reason it cannot be a set."""
+    words, problems = check_user_keywords(path)
+    if problems:
+        sys.exit("\n".join(problems))
     return words
 
 
@@ -280,6 +305,12 @@ def write(path, text):
 
 
 def main(argv):
+    needs.usage(__doc__, argv)
+    if len(argv) == 3 and argv[1] == "--check":
+        problems = check_user_keywords(argv[2])[1]
+        for line in problems:
+            print(line, file=sys.stderr)
+        return 1 if problems else 0
     args, user = [], None
     i = 1
     while i < len(argv):

@@ -3,42 +3,36 @@
 # of every technique, the JSON holds a median per benchmark, the chart command draws every panel
 # and bar from it, and the agreement script's list of workloads is there. Timings are not checked.
 #
-# usage: pipeline_test.sh KWSEL_BENCH CHART_COMMAND...   (such as: python3 tools/charts/chart.py)
-set -u
+# usage: pipeline_test.sh KWSEL_BENCH CHART_COMMAND...   (such as: PYTHON tools/charts/chart.py)
+# shellcheck source=tests/lib/preamble.sh
+source "$(dirname "$0")/../../tests/lib/preamble.sh"
 bench=$1
 chart=("${@:2}")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-fail() {
-  echo "FAIL $*" >&2
-  failures=$((failures + 1))
-}
 # shellcheck source=/dev/null
 source "$(dirname "$0")/technique_list.sh"
 
 "$bench" '--benchmark_filter=^scan/.*/(first_hit|cmdline|stream)$|^match/.*/(miss|stream)$' \
   --benchmark_min_time=0.001 --benchmark_repetitions=2 \
-  --benchmark_out="$dir/suite.json" --benchmark_out_format=json \
+  --benchmark_out="$work/suite.json" --benchmark_out_format=json \
   -- kwsel64 -add 1 2 -sub 7 >/dev/null || fail "kwsel_bench ended with $?"
 
-check_technique_list "$bench" "$dir"
-mapfile -t techniques < <(cut -f1 "$dir/techniques.txt")
+check_technique_list "$bench" "$work"
+mapfile -t techniques < <(cut -f1 "$work/techniques.txt")
 [ "${#techniques[@]}" -gt 0 ] || fail "no techniques listed"
 for t in "${techniques[@]}"; do
   for name in "scan/$t/cmdline" "scan/$t/first_hit" "scan/$t/stream" "match/$t/miss" \
     "match/$t/stream"; do
-    grep -q "\"name\": \"${name}_median\"" "$dir/suite.json" || fail "no median of $name"
+    grep -q "\"name\": \"${name}_median\"" "$work/suite.json" || fail "no median of $name"
   done
 done
 
-"${chart[@]}" "$dir/suite.json" "$dir/suite.svg" || fail "chart.py ended with $?"
+"${chart[@]}" "$work/suite.json" "$work/suite.svg" || fail "chart.py ended with $?"
 for text in "scan of cmdline" "scan of first_hit" "scan of stream" "matcher alone, miss key" \
   "matcher alone, stream key" "${techniques[@]}"; do
-  grep -q ">$text<" "$dir/suite.svg" 2>/dev/null || fail "chart lacks \"$text\""
+  grep -q ">$text<" "$work/suite.svg" 2>/dev/null || fail "chart lacks \"$text\""
 done
 
 [ "$("$bench" --list_workloads | cut -d' ' -f1 | tr '\n' ' ')" = \
   "typical first_hit last_hit misses abbreviations long_mixed stream " ] || fail "workload list"
 
-[ "$failures" -eq 0 ] && echo "ok"
+finish ok

@@ -4,34 +4,29 @@
 # technique, quotes the instructions it counted, and draws a chart with its legend, axis unit,
 # error bars and caption. Timings are not checked.
 #
-# usage: results_test.sh KWSEL64 KWSEL_BENCH SOURCE_DIR
-set -u
-program=$1
-bench=$2
-source=$3
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-fail() {
-  echo "FAIL $*" >&2
-  failures=$((failures + 1))
-}
+# usage: results_test.sh PYTHON KWSEL64 KWSEL_BENCH SOURCE_DIR   (PYTHON: the Python the build found)
+# shellcheck source=tests/lib/preamble.sh
+source "$(dirname "$0")/../../tests/lib/preamble.sh"
+python=$1
+program=$2
+bench=$3
+source=$4
 
-build=$dir/build
+build=$work/build
 mkdir -p "$build/suite"
 ln -s "$(realpath "$program")" "$build/kwsel64"
 ln -s "$(realpath "$bench")" "$build/suite/kwsel_bench"
 docs_before=$(sha256sum "$source"/docs/*)
-allowed=" $(/usr/bin/python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))') "
+allowed=" $("$python" -c 'import os; print(*sorted(os.sched_getaffinity(0)))') "
 
-/usr/bin/python3 "$source/tools/results.py" --build "$build" --min-time 0.001 \
-  --repetitions 3 --filter '^(scan/[^/]+/(misses|last_hit)|match/[^/]+/first)$' >"$dir/stdout" 2>"$dir/stderr" ||
-  fail "results.py ended with $?: $(cat "$dir/stderr")"
+"$python" "$source/tools/results.py" --build "$build" --min-time 0.001 \
+  --repetitions 3 --filter '^(scan/[^/]+/(misses|last_hit)|match/[^/]+/first)$' >"$work/stdout" 2>"$work/stderr" ||
+  fail "results.py ended with $?: $(cat "$work/stderr")"
 out=$build/results
 for f in suite.json instructions.txt results.md bench.svg bench.png; do
   [ -s "$out/$f" ] || fail "no $f in $out"
 done
-cmp -s "$dir/stdout" "$out/results.md" || fail "results.md is not what it printed"
+cmp -s "$work/stdout" "$out/results.md" || fail "results.md is not what it printed"
 [ "$(sha256sum "$source"/docs/*)" = "$docs_before" ] || fail "docs/ changed without --docs"
 
 # Both tables, every technique, one column per panel run, in kwsel_bench's order although the
@@ -39,17 +34,17 @@ cmp -s "$dir/stdout" "$out/results.md" || fail "results.md is not what it printe
 mapfile -t techniques < <("$bench" --list_techniques | cut -f1)
 [ "${#techniques[@]}" -ge 9 ] || fail "kwsel_bench lists ${#techniques[@]} techniques"
 for title in "ns per call" "instructions per call"; do
-  grep -qxF "| $title | last_hit | misses | first key |" "$dir/stdout" || fail "no table \"$title\""
+  grep -qxF "| $title | last_hit | misses | first key |" "$work/stdout" || fail "no table \"$title\""
 done
 for t in "${techniques[@]}"; do
-  [ "$(grep -c "^| \`$t\` | [0-9.]* | [0-9.]* | [0-9.]* |$" "$dir/stdout")" -ge 2 ] || fail "rows of $t"
+  [ "$(grep -c "^| \`$t\` | [0-9.]* | [0-9.]* | [0-9.]* |$" "$work/stdout")" -ge 2 ] || fail "rows of $t"
 done
 # The quoted instructions are the ones counted (the table's row after its heading rows).
 counted=$(awk '$1 == "kwsel_bench/scan/kwsel/misses" { printf "%.0f", $2 }' "$out/instructions.txt")
-quoted=$(grep -A3 '^| instructions per call |' "$dir/stdout" | awk -F' *\\| *' '$2 == "`kwsel`" { print $4 }')
+quoted=$(grep -A3 '^| instructions per call |' "$work/stdout" | awk -F' *\\| *' '$2 == "`kwsel`" { print $4 }')
 [ -n "$counted" ] && [ "$quoted" = "$counted" ] || fail "kwsel on misses: quoted $quoted, counted $counted"
 # Pinned to a CPU of this machine's own, by default.
-cpu=$(sed -n 's/.*pinned to CPU \([0-9]*\); \(g++\|clang++\) [0-9].*/\1/p' "$dir/stdout")
+cpu=$(sed -n 's/.*pinned to CPU \([0-9]*\); \(g++\|clang++\) [0-9].*/\1/p' "$work/stdout")
 [ -n "$cpu" ] && [[ "$allowed" == *" $cpu "* ]] || fail "no CPU of$allowed and compiler named"
 
 # Every repetition is kept: the error bars are drawn from them.
@@ -65,10 +60,26 @@ done
 [ "$(grep -Ec '> [0-9.]+ ns · [0-9]+ instr<' "$out/bench.svg")" = $((3 * ${#techniques[@]})) ] ||
   fail "not every bar has its ns and instructions beside it"
 
+# Counting needs the standard library alone: with matplotlib hidden, --counts-only counts and
+# prints the table of instructions, the figures of the full run's count.
+mkdir -p "$work/hidden/matplotlib"
+echo "raise ImportError('hidden by results_test.sh')" >"$work/hidden/matplotlib/__init__.py"
+PYTHONPATH=$work/hidden "$python" "$source/tools/results.py" --build "$build" --out "$work/counts" \
+  --counts-only >"$work/counts.md" 2>"$work/counts.err" ||
+  fail "--counts-only without matplotlib ended with $?: $(cat "$work/counts.err")"
+cmp -s "$work/counts/instructions.txt" "$out/instructions.txt" ||
+  fail "--counts-only counted otherwise than the full run"
+misses=$(awk -F' *\\| *' '$2 == "instructions per call" { for (i = 3; i < NF; i++) if ($i == "misses") c = i }
+  c && $2 == "`kwsel`" { print $c }' "$work/counts.md")
+[ -n "$counted" ] && [ "$misses" = "$counted" ] ||
+  fail "--counts-only: kwsel on misses: printed $misses, counted $counted"
+[ ! -e "$work/counts/bench.svg" ] && [ ! -e "$work/counts/suite.json" ] ||
+  fail "--counts-only timed or drew"
+
 # A CPU that is not the machine's is refused.
-if /usr/bin/python3 "$source/tools/results.py" --build "$build" --cpu 100000 >/dev/null 2>"$dir/err"; then
+if "$python" "$source/tools/results.py" --build "$build" --cpu 100000 >/dev/null 2>"$work/err"; then
   fail "--cpu 100000 accepted"
 fi
-grep -q "CPU 100000 is not one of this machine's" "$dir/err" || fail "--cpu 100000: $(cat "$dir/err")"
+grep -q "CPU 100000 is not one of this machine's" "$work/err" || fail "--cpu 100000: $(cat "$work/err")"
 
-[ "$failures" -eq 0 ] && echo "ok"
+finish ok

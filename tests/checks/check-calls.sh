@@ -5,13 +5,12 @@
 # function.
 #
 # usage: check-calls.sh OBJDUMP PROGRAM
-set -u
+# shellcheck source=tests/lib/preamble.sh
+source "$(dirname "$0")/../lib/preamble.sh"
 objdump=$1
 program=$2
-listing=$(mktemp)
-trap 'rm -f "$listing"' EXIT
+listing=$work/listing
 "$objdump" -d -C --no-show-raw-insn "$program" >"$listing" || exit 1
-failures=0
 
 # The instructions of the function whose demangled name begins with NAME followed by "(".
 body() {
@@ -25,10 +24,7 @@ body() {
 check() {
   local what=$1
   shift
-  if "$@"; then echo "ok   $what"; else
-    echo "FAIL $what" >&2
-    failures=$((failures + 1))
-  fi
+  if "$@"; then echo "ok   $what"; else fail "$what"; fi
 }
 
 # A call, as GNU objdump (call, tab or spaces, the address) and LLVM's (callq, tab, 0x and the
@@ -54,4 +50,4 @@ check "kwsel_n_fn calls its predicate through the pointer" calls_indirectly kwse
 check "scan_kwsel expands the walker in place" calls_no_kwsel_form scan_kwsel
 check "no optimizer clone of a measured function" no_clones
 
-[ "$failures" -eq 0 ]
+finish

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a C++ source of the project is not as the project's .clang-format has it.
-set -u
+# shellcheck source=tests/lib/preamble.sh
+source "$(dirname "$0")/../lib/preamble.sh"
 clang_format=${1:-clang-format}
 cd "$(dirname "$0")/../.." || exit 1
 mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' 2>/dev/null ||

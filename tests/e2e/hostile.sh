@@ -8,9 +8,8 @@
 #        hostile.sh CASE [--emulated] COMMAND...
 #   runs one case; COMMAND is the program, or an emulator and the program (then --emulated: a
 #   case the emulator cannot run ends with status 77, the reason on standard output).
-set -u
-# shellcheck source=tests/e2e/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/lib/preamble.sh
+source "$(dirname "$0")/../lib/preamble.sh"
 
 # The table: case name, then what an emulator does that the case cannot bear (empty: nothing).
 no_empty_vector="the emulator, not the program, is started with the empty argument vector"
@@ -75,9 +74,6 @@ if [ "$emulated" -eq 1 ] && [ -n "$reason" ]; then
   echo "skipped under an emulator: $reason"
   exit 77
 fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 rows5='  kwsel_fn = # ms\r\n   _tcscmp = # ms\r\n     kwsel = # ms\r\nkwsel_n_fn = # ms\r\nkwsel_a_fn = # ms\r\n\r\n'
 header() { printf '\\r\\n\\r\\n%s loops repeat %s times\\r\\n' "$1" "$2"; }

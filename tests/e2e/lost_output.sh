@@ -4,11 +4,10 @@
 #
 # usage: lost_output.sh PROGRAM_NAME COMMAND [ARG...]
 #   COMMAND  the program, or an emulator and the program.
-set -u
+# shellcheck source=tests/lib/preamble.sh
+source "$(dirname "$0")/../lib/preamble.sh"
 name=$1
 shift
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # To files, not pipes: an emulator's helper processes may keep a pipe open after the program. The
 # wine wrapper would copy the output through a file of its own; it hands over /dev/full instead.

@@ -3,12 +3,10 @@
 # read, undecodable bytes decoded. Any memory error, or memory lost, fails.
 #
 # usage: memcheck.sh VALGRIND PROGRAM
-set -u
+# shellcheck source=tests/lib/preamble.sh
+source "$(dirname "$0")/../lib/preamble.sh"
 valgrind=$1
 prog=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
 
 run() {
   local name=$1
@@ -18,9 +16,8 @@ run() {
     "$prog" "$@" </dev/null >"$work/out" 2>"$work/report"
   local status=$?
   if [ "$status" -ne 0 ] || ! grep -q "loops repeat" "$work/out"; then
-    echo "FAIL $name: status $status" >&2
+    fail "$name: status $status"
     cat "$work/report" >&2
-    failures=$((failures + 1))
   else
     echo "ok   $name"
   fi
@@ -31,4 +28,4 @@ run "every form" -loops 200 -repeat 1 -add 1 2 3 4 5 6 -sub 7 -ad -addx 1 - 3 ""
 LC_ALL=C.UTF-8 run "undecodable bytes" -loops 50 $'-\xffadd' $'\xe2\x82' é -repeat 1 -loop4
 run "no arguments but the key wait" -repeat 0
 
-[ "$failures" -eq 0 ]
+finish

@@ -6,9 +6,8 @@
 #   --windows-text  the program writes in the Windows runtime's text mode, where each "\n" of
 #                   the expected file is preceded by one more "\r".
 #   COMMAND         the program, or an emulator and the program.
-set -u
-# shellcheck source=tests/e2e/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/lib/preamble.sh
+source "$(dirname "$0")/../lib/preamble.sh"
 windows_text=0
 if [ "${1:-}" = "--windows-text" ]; then
   windows_text=1
@@ -16,9 +15,6 @@ if [ "${1:-}" = "--windows-text" ]; then
 fi
 expected=$1
 shift
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # To a file, not a pipe: an emulator's helper processes may keep a pipe open after the program.
 "$@" </dev/null >"$work/raw" 2>"$work/stderr"

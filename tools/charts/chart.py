@@ -12,18 +12,16 @@ the single runs when the file holds no aggregates); its error bar runs from the 
 slowest repetition when the file holds the single runs (--benchmark_report_aggregates_only=false).
 INSTRUCTIONS.txt, in the format of suite/gate/instructions.txt, adds the instructions per call beside
 each time. The caption names the compiler, CPU and date from the file's context. OUT's suffix
-picks the format (.svg, .png). Needs Debian's python3-matplotlib.
+picks the format (.svg, .png). Needs matplotlib (Debian's python3-matplotlib); without it the
+script says so in one line and ends with status 3.
 """
 import json
 import os
 import statistics
 import sys
 
-import matplotlib
-
-matplotlib.use("Agg")
-import matplotlib.pyplot as plt  # noqa: E402
-from matplotlib.patches import Patch  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import needs  # noqa: E402
 
 SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 COMPILED_FORM = "kwsel_ct"
@@ -146,6 +144,9 @@ def caption(report):
 
 def draw(report, data, panels, instructions, outputs):
     """Draws the chart into every file of `outputs`."""
+    # matplotlib only here: the tables need the standard library alone.
+    plt = needs.pyplot(sys.argv[0])
+    from matplotlib.patches import Patch
     plt.rcParams["svg.hashsalt"] = "kwsel"  # the same input gives the same file
     plt.rcParams["svg.fonttype"] = "none"  # text stays text: smaller, and searchable
     columns = 2
@@ -201,8 +202,10 @@ def draw(report, data, panels, instructions, outputs):
 
 
 def main(argv):
+    needs.usage(__doc__, argv)
     if len(argv) not in (3, 4):
         sys.exit(__doc__.strip().split("\n\n")[1])
+    needs.require(argv[0], "matplotlib")  # before any work
     with open(argv[1]) as f:
         report = json.load(f)
     panels = panels_of(report)

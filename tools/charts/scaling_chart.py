@@ -12,7 +12,8 @@ aggregate, or the median of the single runs when the file holds no aggregates) d
 stream's length (the counter "keys"). The slope is the least-squares slope of log(ns per match)
 against log(keyword count) over the generated sets: 0 means flat, 1 linear in the count. A user's
 set (KWSEL_USER_KEYWORDS) is drawn as an open marker at its keyword count and left out of the
-slopes. Needs Debian's python3-matplotlib.
+slopes. Needs matplotlib (Debian's python3-matplotlib); without it the script says so in one
+line and ends with status 3.
 """
 import json
 import math
@@ -21,10 +22,8 @@ import statistics
 import subprocess
 import sys
 
-import matplotlib
-
-matplotlib.use("Agg")
-import matplotlib.pyplot as plt  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import needs  # noqa: E402
 
 SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 DOCS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs")
@@ -83,6 +82,7 @@ def repetitions(report):
 
 
 def main(argv):
+    needs.usage(__doc__, argv)
     args = argv[1:]
     program = None
     if len(args) >= 2 and args[0] == "--run":
@@ -92,6 +92,8 @@ def main(argv):
     if len(args) != 2:
         sys.exit(__doc__.strip().split("\n\n")[1])
     json_path, out = args
+    # matplotlib only for drawing (slope() serves the counts without it), asked before a run.
+    plt = needs.pyplot(argv[0])
     if program:
         run(program, json_path)
     with open(json_path) as f:

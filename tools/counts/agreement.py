@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Do kwsel64 and kwsel_bench agree, and is the timed work really done?
 
 For every named workload, kwsel64 runs on the workload's words followed by "-loops N -repeat R"
@@ -14,6 +14,8 @@ words and more, not the suite's workload NAME. Printed per row:
 
 Both programs are pinned to one CPU (--cpu, default the last one this process may use), so they
 meet the same core and cache. Timings vary between runs on a shared machine; compare within a run.
+--callgrind counts through suite/gate/callgrind.py, the project's one way to count (valgrind).
+Needs nothing beyond Python's standard library.
 
 usage: tools/counts/agreement.py [--build build/linux-x64] [--loops N] [--repeat R] [--passes P]
                           [--min-time S] [--cpu C]

@@ -6,43 +6,39 @@ usage: tools/counts/scaling_callgrind.py KWSEL_SCALING [JOBS]
 
 Each count is one run of `KWSEL_SCALING --pass TECHNIQUE SET`, collecting only inside the timed
 pass (callgrind's --toggle-collect), so the count is the pass alone, the loop around the matcher
-included, divided by the stream's length. The runs use the fixed environment (glibc's SSE2 string
-functions, whatever the processor), so the same binary gives the same counts on any machine. They
-run JOBS at a time (default: the CPUs this process may use); load changes no count. The slope is
-the least-squares slope of log(instructions per match) against log(keyword count) over the
-generated sets. Needs Debian's valgrind.
+included, divided by the stream's length. The runs go through suite/gate/callgrind.py, the
+project's one way to count, in its fixed environment (glibc's SSE2 string functions, every symbol
+bound at start, the C locale, the program started as ./kwsel_scaling). They run JOBS at a time
+(default: the CPUs this process may use); load changes no count. The slope is the least-squares
+slope of log(instructions per match) against log(keyword count) over the generated sets. Needs
+Debian's valgrind, and nothing beyond Python's standard library.
 """
 import concurrent.futures
 import os
-import re
 import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools", "charts"))
+sys.path.insert(0, os.path.join(ROOT, "suite", "gate"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
+import callgrind  # noqa: E402
+import needs  # noqa: E402
 from scaling_chart import slope  # noqa: E402
-
-ENVIRONMENT = {
-    "PATH": "/usr/bin:/bin",
-    "LC_ALL": "C",
-    "GLIBC_TUNABLES": "glibc.cpu.hwcaps=-AVX2,-AVX512F,-AVX512VL,-AVX512BW,-EVEX,-BMI2",
-}
 
 
 def count(program, technique, set_name):
     """Instructions per match of one technique over one set."""
-    result = subprocess.run(
-        ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
-         "--toggle-collect=*timed_pass*", program, "--pass", technique, set_name],
-        env=ENVIRONMENT, capture_output=True, text=True, check=True)
-    collected = re.search(r"Collected : (\d+)", result.stderr)
-    if collected is None:
-        sys.exit("no count for %s over %s:\n%s" % (technique, set_name, result.stderr))
-    keys = int(result.stdout.split()[1])
-    return int(collected.group(1)) / keys
+    profile = callgrind.run(["kwsel_scaling", "--pass", technique, set_name],
+                            executable=program, collect="*timed_pass*")
+    if not profile.total:
+        sys.exit("no count for %s over %s" % (technique, set_name))
+    keys = int(profile.output.split()[1])
+    return profile.total / keys
 
 
 def main(argv):
+    needs.usage(__doc__, argv)
     if len(argv) not in (2, 3):
         sys.exit(__doc__.strip().split("\n\n")[1])
     program = argv[1]

@@ -235,7 +235,7 @@ MUTANTS = [
     mutant("scaling-switch-length-bound", "suite/scaling/scaling_sets.py",
            '"  while (len <= %d && key[len]', '"  while (len < %d && key[len]'),
     mutant("scaling-user-check-reversed", "suite/scaling/scaling_sets.py",
-           "                if earlier.startswith(w):", "                if w.startswith(earlier):"),
+           "            if earlier.startswith(w):", "            if w.startswith(earlier):"),
     mutant("scaling-user-blank-allowed", "suite/scaling/scaling_sets.py",
            'if any(c == "|" or not "!" <= c <= "~" for c in w):',
            'if any(c == "|" or not " " <= c <= "~" for c in w):'),
@@ -268,8 +268,14 @@ MUTANTS = [
     mutant("scaling-keys-counter", "suite/scaling/scaling_bench.cpp",
            'state.counters["keys"] = static_cast<double>(count);',
            'state.counters["keys"] = static_cast<double>(count) / 2;'),
+    mutant("scaling-chart-needs-matplotlib-to-count", "tools/charts/scaling_chart.py",
+           "import needs  # noqa: E402\n",
+           "import needs  # noqa: E402\nimport matplotlib  # noqa\n"),
     mutant("scaling-slope-denominator", "tools/charts/scaling_chart.py",
            "            / sum((x - mx) ** 2 for x in xs))", "            / sum((y - my) ** 2 for y in ys))"),
+    mutant("scaling-user-check-stops-at-first", "suite/scaling/scaling_sets.py",
+           "                            \" blank and no '|'\" % w)\n            continue\n",
+           "                            \" blank and no '|'\" % w)\n            break\n"),
     mutant("scaling-slope-takes-user", "tools/charts/scaling_chart.py",
            "slope([(keywords[s], data[t][s]) for s in generated if s in data[t]])",
            "slope([(keywords[s], data[t][s]) for s in sets if s in data[t]])"),
@@ -301,4 +307,27 @@ MUTANTS = [
            "prefix=${pcfiledir}/@kwsel_pc_to_prefix@", "prefix=@CMAKE_INSTALL_PREFIX@"),
     mutant("package-pc-version", "cmake/kwsel.pc.in",
            "Version: @PROJECT_VERSION@", "Version: @PROJECT_VERSION_MAJOR@"),
+
+    # The instruction gate's comparison, tested on doctored tables.
+    mutant("gate-string-calls-unchecked", "suite/gate/instructions.py",
+           "if abs(now_calls - calls) > 0.005:", "if abs(now_calls - calls) > 1.5:"),
+    mutant("gate-band-ten-times-wider", "suite/gate/instructions.py",
+           "return value * float(band[:-1]) / 100", "return value * float(band[:-1]) / 10"),
+    mutant("gate-extra-figure-passes", "suite/gate/instructions.py",
+           '            problems.append("%s: counted %.2f, not in the table"'
+           ' % (name, counted[name][0]))\n', ""),
+    mutant("gate-fall-passes", "suite/gate/instructions.py",
+           "if abs(now_total - total) > allowed(total, band):",
+           "if now_total - total > allowed(total, band):"),
+
+    # A script that counts in an environment of its own (written in pieces: the test that
+    # catches it reads this file too).
+    mutant("straight-own-environment", "suite/gate/straight/compare.py",
+           "WORK_LINE = [",
+           'SHORT_ENVIRONMENT = {"GLIBC_' 'TUNABLES": "glibc.cpu.hwcaps=-AVX2"}\nWORK_LINE = ['),
+
+    # What the scripts need: one line and status 3 for a missing module, before any work.
+    mutant("needs-argparse-status", "tools/lib/needs.py", "MISSING = 3", "MISSING = 2"),
+    mutant("results-needs-checked-late", "tools/results.py",
+           "    if not args.counts_only:\n        needs.require(sys.argv[0], \"matplotlib\")\n", ""),
 ]

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The project's mutation check: do the tests catch plausible faults in what is measured?
 
 Each mutant in tools/mutation/mutants.py is one exact text replacement in one file. For each, the check
@@ -14,7 +14,7 @@ changes to measured code by their cost alone, nor the formatting check), and pri
   unbuilt   NAME  the mutant does not compile: not a plausible fault, the list must change
 
 It ends with status 0 only when every mutant was killed. The scratch copies live under
-build/mutate/; the working tree is never changed.
+build/mutate/; the working tree is never changed. Needs nothing beyond Python's standard library.
 
 usage: tools/mutation/mutate.py [--workers N] [--only SUBSTRING] [--list]
 """

@@ -4,18 +4,13 @@
 # inline walker expanded in its pass.
 #
 # usage: calls_test.sh OBJDUMP KWSEL_SCALING SET_COUNT
-set -u
+# shellcheck source=tests/lib/preamble.sh
+source "$(dirname "$0")/../../../tests/lib/preamble.sh"
 objdump=$1
 program=$2
 set_count=$3
-listing=$(mktemp)
-trap 'rm -f "$listing"' EXIT
+listing=$work/listing
 "$objdump" -d -C --no-show-raw-insn "$program" >"$listing" || exit 1
-failures=0
-fail() {
-  echo "FAIL $*" >&2
-  failures=$((failures + 1))
-}
 
 # The bodies of the timed passes of one technique, one per set, each ended by a line "@@".
 passes() {
@@ -57,4 +52,4 @@ if grep -qE '^[0-9a-f]+ <.*timed_pass<[^>]*>[^>]*\.(constprop|isra|part)' "$list
   fail "an optimizer clone of a timed pass"
 fi
 
-[ "$failures" -eq 0 ]
+finish

@@ -2,48 +2,43 @@
 # The set generator: the same sets on every run (those the build compiled included), a user's
 # keyword file taken as one more set, and a file that cannot be a set refused with the reason.
 #
-# usage: generator_test.sh SCALING_SETS_PY BUILT_SETS_DIR COUNT...
-set -u
-generator=$1
-built=$2
-shift 2
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-fail() {
-  echo "FAIL $*" >&2
-  failures=$((failures + 1))
-}
+# usage: generator_test.sh PYTHON SCALING_SETS_PY BUILT_SETS_DIR COUNT...
+# shellcheck source=tests/lib/preamble.sh
+source "$(dirname "$0")/../../../tests/lib/preamble.sh"
+python=$1
+generator=$2
+built=$3
+shift 3
 
-/usr/bin/python3 "$generator" "$dir/a" "$@" || fail "generator ended with $?"
-/usr/bin/python3 "$generator" "$dir/b" "$@" || fail "generator ended with $?"
-diff -r "$dir/a" "$dir/b" >/dev/null || fail "two runs wrote different sets"
+"$python" "$generator" "$work/a" "$@" || fail "generator ended with $?"
+"$python" "$generator" "$work/b" "$@" || fail "generator ended with $?"
+diff -r "$work/a" "$work/b" >/dev/null || fail "two runs wrote different sets"
 for count in "$@"; do
   for file in keywords.h keywords.gperf keywords.re keywords_switch.inc; do
-    cmp -s "$dir/a/n$count/$file" "$built/n$count/$file" || fail "n$count/$file differs from the build's"
+    cmp -s "$work/a/n$count/$file" "$built/n$count/$file" || fail "n$count/$file differs from the build's"
   done
 done
 
 # A user's file: blank lines skipped, a keyword may extend an earlier one, any printable ASCII.
-printf 'stop\n\n  go  \nstopper\nx-ray\nq"uote\\\n' >"$dir/user.txt"
-/usr/bin/python3 "$generator" "$dir/u" 10 --user "$dir/user.txt" || fail "user file refused"
-grep -qF 'L"stop|" L"go|" L"stopper|" L"x-ray|" L"q\"uote\\"' "$dir/u/user/keywords.h" ||
+printf 'stop\n\n  go  \nstopper\nx-ray\nq"uote\\\n' >"$work/user.txt"
+"$python" "$generator" "$work/u" 10 --user "$work/user.txt" || fail "user file refused"
+grep -qF 'L"stop|" L"go|" L"stopper|" L"x-ray|" L"q\"uote\\"' "$work/u/user/keywords.h" ||
   fail "user keywords not listed in order"
-grep -qF 'constexpr char set_name[] = "user";' "$dir/u/user/keywords.h" || fail "user set not named"
-[ "$(tail -n 1 "$dir/u/sets.inc")" = "SCALING_SET(scaling_set_user)" ] || fail "user set not last"
-grep -qF '"stopper", 2' "$dir/u/user/keywords.gperf" || fail "gperf entry of stopper"
-grep -qF '"q\"uote\\" "\x00" { return 4; }' "$dir/u/user/keywords.re" || fail "re2c rule of q\"uote\\"
+grep -qF 'constexpr char set_name[] = "user";' "$work/u/user/keywords.h" || fail "user set not named"
+[ "$(tail -n 1 "$work/u/sets.inc")" = "SCALING_SET(scaling_set_user)" ] || fail "user set not last"
+grep -qF '"stopper", 2' "$work/u/user/keywords.gperf" || fail "gperf entry of stopper"
+grep -qF '"q\"uote\\" "\x00" { return 4; }' "$work/u/user/keywords.re" || fail "re2c rule of q\"uote\\"
 grep -qF "if (key[1] == L'\"' && key[2] == L'u' && key[3] == L'o' && key[4] == L't' && key[5] == L'e' && key[6] == L'\\\\') {" \
-  "$dir/u/user/keywords_switch.inc" || fail "switch arm of q\"uote\\"
+  "$work/u/user/keywords_switch.inc" || fail "switch arm of q\"uote\\"
 
 # Files that cannot be a set: status 1 and the reason.
 refused() {
   local name=$1 text=$2 reason=$3
-  printf '%b' "$text" >"$dir/$name.txt"
-  /usr/bin/python3 "$generator" "$dir/$name" --user "$dir/$name.txt" 2>"$dir/$name.err"
+  printf '%b' "$text" >"$work/$name.txt"
+  "$python" "$generator" "$work/$name" --user "$work/$name.txt" 2>"$work/$name.err"
   local status=$?
   [ "$status" -eq 1 ] || fail "$name: status $status"
-  grep -q "$reason" "$dir/$name.err" || fail "$name: no \"$reason\" in: $(cat "$dir/$name.err")"
+  grep -q "$reason" "$work/$name.err" || fail "$name: no \"$reason\" in: $(cat "$work/$name.err")"
 }
 refused leading 'stop\nst\n' 'leading part of the earlier'
 refused repeat 'go\nstop\ngo\n' 'repeats an earlier keyword'
@@ -52,4 +47,4 @@ refused wide 'caf\xc3\xa9\n' 'printable ASCII'
 refused inner_blank 'two words\n' 'printable ASCII'
 refused empty '\n\n' 'no keywords'
 
-[ "$failures" -eq 0 ]
+finish

@@ -4,39 +4,34 @@
 # technique and draws the chart. Timings are not checked; the slopes are, on a report made up for
 # it.
 #
-# usage: pipeline_test.sh KWSEL_SCALING SCALING_CHART_PY COUNT...
-set -u
-program=$1
-chart=$2
-shift 2
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-fail() {
-  echo "FAIL $*" >&2
-  failures=$((failures + 1))
-}
+# usage: pipeline_test.sh PYTHON KWSEL_SCALING SCALING_CHART_PY COUNT...
+# shellcheck source=tests/lib/preamble.sh
+source "$(dirname "$0")/../../../tests/lib/preamble.sh"
+python=$1
+program=$2
+chart=$3
+shift 3
 # shellcheck source=/dev/null
 source "$(dirname "$0")/../../tests/technique_list.sh"
 
-"$program" --list_sets >"$dir/sets.txt" || fail "--list_sets ended with $?"
-[ "$(cut -d' ' -f1 "$dir/sets.txt" | head -n $#)" = "$(printf '%s\n' "$@")" ] ||
-  fail "sets listed: $(cat "$dir/sets.txt")"
+"$program" --list_sets >"$work/sets.txt" || fail "--list_sets ended with $?"
+[ "$(cut -d' ' -f1 "$work/sets.txt" | head -n $#)" = "$(printf '%s\n' "$@")" ] ||
+  fail "sets listed: $(cat "$work/sets.txt")"
 
-check_technique_list "$program" "$dir"
+check_technique_list "$program" "$work"
 
 "$program" '--benchmark_filter=^scaling/(_tcscmp|gperf)/' --benchmark_min_time=0.001 \
-  --benchmark_repetitions=2 --benchmark_out="$dir/scaling.json" --benchmark_out_format=json \
+  --benchmark_repetitions=2 --benchmark_out="$work/scaling.json" --benchmark_out_format=json \
   >/dev/null || fail "kwsel_scaling ended with $?"
 for t in _tcscmp gperf; do
   for count in "$@"; do
-    grep -q "\"name\": \"scaling/$t/${count}_median\"" "$dir/scaling.json" ||
+    grep -q "\"name\": \"scaling/$t/${count}_median\"" "$work/scaling.json" ||
       fail "no median of scaling/$t/$count"
   done
 done
 
 # Each median carries its set's counts, as --list_sets gives them: the chart divides by them.
-/usr/bin/python3 - "$dir/scaling.json" "$dir/sets.txt" <<'PYTHON' || fail "counters of the medians"
+"$python" - "$work/scaling.json" "$work/sets.txt" <<'PYTHON' || fail "counters of the medians"
 import json, sys
 sets = {name: (int(keywords), int(keys)) for name, keywords, keys in
         (line.split() for line in open(sys.argv[2]))}
@@ -47,19 +42,19 @@ wrong = [b["name"] for b in medians
 sys.exit("counters differ from --list_sets: %s" % wrong if wrong or not medians else 0)
 PYTHON
 
-"$chart" "$dir/scaling.json" "$dir/scaling.png" >"$dir/table.md" || fail "chart ended with $?"
-[ -s "$dir/scaling.png" ] || fail "no chart"
-head -n 1 "$dir/table.md" | grep -q "| ns per match | $(printf '%s | ' "$@")slope |" ||
-  fail "table head: $(head -n 1 "$dir/table.md")"
+"$python" "$chart" "$work/scaling.json" "$work/scaling.png" >"$work/table.md" || fail "chart ended with $?"
+[ -s "$work/scaling.png" ] || fail "no chart"
+head -n 1 "$work/table.md" | grep -q "| ns per match | $(printf '%s | ' "$@")slope |" ||
+  fail "table head: $(head -n 1 "$work/table.md")"
 for t in _tcscmp gperf; do
   # A figure per set and a slope, which for a flat technique may come out below 0 in so short a run.
-  grep -qE "^\| \`$t\` \|( [0-9.]+ \|){$#} -?[0-9.]+ \|$" "$dir/table.md" || fail "no row of $t"
+  grep -qE "^\| \`$t\` \|( [0-9.]+ \|){$#} -?[0-9.]+ \|$" "$work/table.md" || fail "no row of $t"
 done
 
 # A made-up report: one technique whose pass grows as the count, one that grows as its square
 # root, each set's median and the aggregates that spread the counters beside it, and a user's set
 # off both lines. The slopes come from the generated sets alone.
-/usr/bin/python3 - "$dir/made_up.json" <<'PYTHON' || fail "no made-up report"
+"$python" - "$work/made_up.json" <<'PYTHON' || fail "no made-up report"
 import json, sys
 benchmarks = []
 for technique, power in (("linear", 1.0), ("root", 0.5)):
@@ -74,12 +69,12 @@ for technique, power in (("linear", 1.0), ("root", 0.5)):
                                "keywords": count * scale})
 json.dump({"context": {}, "benchmarks": benchmarks}, open(sys.argv[1], "w"))
 PYTHON
-"$chart" "$dir/made_up.json" "$dir/made_up.svg" >"$dir/made_up.md" || fail "chart ended with $?"
+"$python" "$chart" "$work/made_up.json" "$work/made_up.svg" >"$work/made_up.md" || fail "chart ended with $?"
 expected='| ns per match | 10 | 100 | 1000 | user (50) | slope |
 |---|---:|---:|---:|---:|---:|
 | `linear` | 30.0 | 300.0 | 3000.0 | 1050.0 | 1.00 |
 | `root` | 9.5 | 30.0 | 94.9 | 148.5 | 0.50 |'
-[ "$(cat "$dir/made_up.md")" = "$expected" ] || fail "made-up table: $(cat "$dir/made_up.md")"
-[ -s "$dir/made_up.svg" ] || fail "no made-up chart"
+[ "$(cat "$work/made_up.md")" = "$expected" ] || fail "made-up table: $(cat "$work/made_up.md")"
+[ -s "$work/made_up.svg" ] || fail "no made-up chart"
 
-[ "$failures" -eq 0 ]
+finish
