@@ -89,8 +89,12 @@ def counts_only(program, bench, out):
         kind, _, case = name.split("/")[:3]
         if (kind, case) in counted and (kind, case) not in panels:
             panels.append((kind, case))
+    techniques = [line.split("\t")[0] for line in subprocess.run(
+        [bench, "--list_techniques"], capture_output=True, text=True,
+        check=True).stdout.splitlines()]
     print(chart.markdown_table("instructions per call", panels,
-                               lambda p, t: "%.0f" % counted[p][t] if t in counted[p] else None))
+                               lambda p, t: "%.0f" % counted[p][t] if t in counted[p] else None,
+                               techniques))
     print("wrote %s" % counts_file, file=sys.stderr)
     return 0
 
