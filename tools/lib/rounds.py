@@ -1,0 +1,138 @@
+"""Paired rounds of a Google Benchmark program of the suite (kwsel_bench, kwsel_scaling), and what
+the scripts need to know of its benchmarks: their names, the techniques and their semantics.
+
+A round is one process pinned to one CPU that runs every benchmark involved once, in an order
+Google Benchmark shuffles anew in every process (--benchmark_enable_random_interleaving with one
+repetition), so that a change in the machine's load meets every technique of a round alike and
+round k of A pairs with round k of B. A run twice over (a technique compared with itself) gives
+each benchmark two repetitions per round, shuffled among the others, and draws by lot which of
+the two is the first sample.
+
+The merged report keeps Google Benchmark's JSON form (its "context" and one "benchmarks" entry
+per run, run_type "iteration"), each entry with the round ("round") and the sample ("sample", 0
+or 1) it belongs to, so the chart commands read it as they read the program's own output.
+"""
+import json
+import random
+import subprocess
+import sys
+import time
+
+SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+# What key each technique selects, for the scaling chart's line styles. The programs will list
+# their techniques with their semantics; until then this table is the one place that says it.
+WHOLE_WORD, KEY_LEADS, KEYWORD_LEADS = "whole word", "leading part", "keyword leads"
+SEMANTICS = {
+    "_tcscmp": WHOLE_WORD, "kwsel_n_fn": WHOLE_WORD, "gperf": WHOLE_WORD, "re2c": WHOLE_WORD,
+    "unordered_map": WHOLE_WORD, "flat_hash_map": WHOLE_WORD, "binary_search": WHOLE_WORD,
+    "switch": WHOLE_WORD,
+    "kwsel": KEY_LEADS, "kwsel_fn": KEY_LEADS, "kwsel_ct": KEY_LEADS, "re2c_prefix": KEY_LEADS,
+    "kwsel_a_fn": KEYWORD_LEADS,
+}
+
+
+def benchmark_names(program):
+    """Every benchmark of `program`, in its order."""
+    out = subprocess.run([program, "--benchmark_list_tests=true"], capture_output=True, text=True,
+                         check=True, stdin=subprocess.DEVNULL).stdout
+    return [line.strip() for line in out.splitlines() if line.strip()]
+
+
+def technique_of(name):
+    """kind/technique/case -> technique."""
+    return name.split("/")[1]
+
+
+def case_of(name):
+    """kind/technique/case -> kind/case: what a benchmark measures, whichever technique."""
+    kind, _, case = name.split("/", 2)
+    return kind + "/" + case
+
+
+def techniques(names):
+    """The techniques among benchmark names, in the program's order. (Taken from the names until
+    the programs list their techniques themselves.)"""
+    return list(dict.fromkeys(technique_of(n) for n in names))
+
+
+def exact_filter(names):
+    """A --benchmark_filter that selects exactly `names`."""
+    for n in names:
+        if not all(c.isalnum() or c in "_/" for c in n):
+            raise ValueError("benchmark name %r needs escaping in a filter" % n)
+    return "^(%s)$" % "|".join(names)
+
+
+def idlest_cpu(allowed, seconds=1.0):
+    """The CPU among `allowed` that was idle longest over the next `seconds` (/proc/stat), so
+    the run avoids a CPU another benchmark holds; the last of them if that cannot be read."""
+    def idle():
+        times = {}
+        with open("/proc/stat") as f:
+            for line in f:
+                name, *fields = line.split()
+                if name.startswith("cpu") and name[3:].isdigit():
+                    times[int(name[3:])] = int(fields[3]) + int(fields[4])  # idle + iowait
+        return times
+    try:
+        before = idle()
+        time.sleep(seconds)
+        after = idle()
+        return max(sorted(allowed), key=lambda c: (after[c] - before[c], c))
+    except (OSError, KeyError, ValueError, IndexError):
+        return max(allowed)
+
+
+def run_rounds(program, names, cpu, rounds, min_time, twice=False, extra=(), seed=1):
+    """The merged report of `rounds` rounds of the benchmarks `names` on `cpu`; its context
+    gains "rounds", "cpu" and "others_share" (the share of the CPU's time others took)."""
+    import stats
+    lot = random.Random(seed)
+    watch = stats.CpuWatch(cpu).start()
+    merged = {"context": {}, "benchmarks": []}
+    for r in range(rounds):
+        if sys.stderr.isatty():
+            print("\rround %d of %d ..." % (r + 1, rounds), end="", file=sys.stderr, flush=True)
+        out = subprocess.run(
+            ["taskset", "-c", str(cpu), program, "--benchmark_filter=" + exact_filter(names),
+             "--benchmark_min_time=%g" % min_time,
+             "--benchmark_repetitions=%d" % (2 if twice else 1),
+             "--benchmark_enable_random_interleaving=true",
+             "--benchmark_report_aggregates_only=false", "--benchmark_format=json", *extra],
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+            text=True, check=True).stdout
+        report = json.loads(out)
+        merged["context"] = merged["context"] or report["context"]
+        runs = [b for b in report["benchmarks"] if b["run_type"] == "iteration"]
+        first_sample = {b["run_name"]: lot.randrange(2) for b in runs}
+        for b in runs:
+            b["round"] = r
+            b["sample"] = b.get("repetition_index", 0) ^ first_sample[b["run_name"]] \
+                if twice else 0
+            b["repetitions"] = rounds
+            merged["benchmarks"].append(b)
+    if sys.stderr.isatty():
+        print(file=sys.stderr)
+    merged["context"].update(rounds=rounds, cpu=cpu, others_share=watch.stop())
+    return merged
+
+
+def ns(run):
+    """A run's time per iteration in ns."""
+    return run["real_time"] * SCALE[run["time_unit"]]
+
+
+def samples(report, value=ns):
+    """{(run_name, sample): {round: value}} of a merged report's runs."""
+    result = {}
+    for b in report["benchmarks"]:
+        if b.get("run_type") == "iteration" and "round" in b:
+            result.setdefault((b["run_name"], b.get("sample", 0)), {})[b["round"]] = value(b)
+    return result
+
+
+def paired(a, b):
+    """The values of two {round: value} in the rounds both have, as two lists in round order."""
+    common = sorted(set(a) & set(b))
+    return [a[r] for r in common], [b[r] for r in common]
