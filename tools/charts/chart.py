@@ -7,14 +7,17 @@ usage: tools/charts/chart.py SUITE.json OUT.svg [INSTRUCTIONS.txt]
 It also prints the figures as a Markdown table (techniques by workload and key) on standard output.
 
 SUITE.json is what kwsel_bench writes with --benchmark_out=SUITE.json --benchmark_out_format=json.
-A bar is the median over the repetitions (Google Benchmark's median aggregate, or the median of
-the single runs when the file holds no aggregates); its error bar runs from the fastest to the
-slowest repetition when the file holds the single runs (--benchmark_report_aggregates_only=false).
+A bar is the median over the rounds (tools/results.py's rounds, or Google Benchmark's
+repetitions: its median aggregate, or the median of the single runs when the file holds no
+aggregates); its error bar runs from the fastest to the slowest round when the file holds the
+single runs. The single-key panels have a log axis, so the techniques of 1 to 5 ns can be read
+beside those of 50.
 INSTRUCTIONS.txt, in the format of suite/gate/instructions.txt, adds the instructions per call beside
 each time. The caption names the compiler, CPU and date from the file's context. OUT's suffix
 picks the format (.svg, .png). Needs Debian's python3-matplotlib.
 """
 import json
+import math
 import os
 import statistics
 import sys
@@ -24,6 +27,7 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 from matplotlib.patches import Patch  # noqa: E402
+from matplotlib.ticker import FuncFormatter, LogLocator  # noqa: E402
 
 SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 # The baseline, kwsel's forms, then the peers: the order of the bars.
@@ -127,7 +131,7 @@ def ns_table(data, panels):
 
 def caption(report):
     context = report.get("context", {})
-    return "median of %s repetitions; %s, %s, %s; %s" % (
+    return "median of %s rounds; %s, %s, %s; %s" % (
         repetitions(report), context.get("compiler", "compiler unknown"),
         context.get("cpu_model", "%s CPUs" % context.get("num_cpus", "?")),
         "pinned to CPU %s" % context["cpu"] if "cpu" in context else "not pinned",
@@ -160,20 +164,36 @@ def draw(report, data, panels, instructions, outputs):
         ax.set_title(("scan of %s" if kind == "scan" else "matcher alone, %s key") % case,
                      fontsize=9)
         ax.tick_params(axis="x", labelsize=7)
-        ax.set_xlabel("ns per call", fontsize=7, labelpad=1)
         right = [values[t]["max"] if spread else values[t]["median"] for t in techniques]
         counts = instructions.get(panel, {})
+        # A single key takes 1 ns for the quickest techniques and 50 for the slowest: on a linear
+        # axis the quick ones would be slivers, so these panels are drawn on a log axis.
+        logarithmic = kind == "match"
+        if logarithmic:
+            ax.set_xscale("log")
+            lowest = min(values[t]["min"] if spread else values[t]["median"] for t in techniques)
+            ax.set_xlim(10 ** math.floor(math.log10(lowest * 0.9)),
+                        max(right) * (7 if counts else 4))
+            # Ticks at 1, 2, 5, 10, ... with their values, so a bar of 1.9 ns reads as one.
+            ax.xaxis.set_major_formatter(FuncFormatter(lambda x, _: "%g" % x))
+            ax.xaxis.set_minor_locator(LogLocator(subs=(2, 5)))
+            ax.xaxis.set_minor_formatter(FuncFormatter(lambda x, _: "%g" % x))
+            ax.tick_params(axis="x", which="minor", labelsize=6)
+            ax.grid(True, axis="x", which="both", linewidth=0.3)
+        else:
+            ax.set_xlim(0, max(right) * (1.55 if counts else 1.25))
+        ax.set_xlabel("ns per call" + (", log scale" if logarithmic else ""), fontsize=7,
+                      labelpad=1)
         for yi, t, x in zip(y, techniques, right):
             text = " %.1f ns" % values[t]["median"]
             if t in counts:
                 text += " · %.0f instr" % counts[t]
             ax.text(x, yi, text, va="center", fontsize=6.5)
-        ax.set_xlim(0, max(right) * (1.55 if counts else 1.25))
     for ax in list(axes.flat)[len(panels):]:
         ax.set_visible(False)
     fig.suptitle("kwsel_bench: ns per call (lower is better), %s" % caption(report), fontsize=9,
                  y=0.995)
-    bars = "error bars: fastest to slowest repetition" if any(
+    bars = "error bars: fastest to slowest round" if any(
         v["min"] is not None for p in data.values() for v in p.values()) else "no error bars"
     beside = "; beside each bar: median ns and callgrind instructions per call" if instructions \
         else "; beside each bar: median ns"
