@@ -50,15 +50,9 @@ def cpu_model():
     return "unknown CPU"
 
 
-def short(x):
-    """A ratio in three significant figures at most, two decimals from 0.1 up."""
-    return "%.2f" % x if x >= 0.1 else "%.3f" % x
-
-
 def ratio_cell(c):
     """A time ratio with its interval; a tie (the interval holds 1) in italics."""
-    text = "%s (%s–%s)" % (short(c.ratio), short(c.low), short(c.high))
-    return "_%s_" % text if c.verdict == "tie" else text
+    return "_%s_" % c.text() if c.verdict == "tie" else c.text()
 
 
 def fastest_line(panel, group, against_first, ns):
@@ -73,9 +67,8 @@ def fastest_line(panel, group, against_first, ns):
         return "Fastest on %s: `%s` (%.1f ns), alone." % (chart.head(panel), first, ns(first))
     runner_up = max(against_first, key=lambda t: against_first[t].ratio)
     c = against_first[runner_up]
-    return ("Fastest on %s: `%s` (%.1f ns), ahead of the runner-up `%s` (%.1f ns): ratio %s "
-            "(%s–%s)." % (chart.head(panel), first, ns(first), runner_up, ns(runner_up),
-                          short(c.ratio), short(c.low), short(c.high)))
+    return ("Fastest on %s: `%s` (%.1f ns), ahead of the runner-up `%s` (%.1f ns): ratio %s." % (
+        chart.head(panel), first, ns(first), runner_up, ns(runner_up), c.text()))
 
 
 def ratio_table(title, panels, value, techniques, reference="_tcscmp"):

@@ -158,7 +158,7 @@ class BusyCpu(unittest.TestCase):
                 lines = stats.unfit_lines(share, 14, [])
                 self.assertEqual(bool(lines), unfit)
                 if unfit:
-                    self.assertIn("CPU 14 was busy with other work for 12%", lines[0])
+                    self.assertIn("CPU 14 was busy with other work for 12.0%", lines[0])
 
 
 if __name__ == "__main__":

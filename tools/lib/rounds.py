@@ -32,6 +32,11 @@ SEMANTICS = {
 }
 
 
+def semantics_of(technique):
+    """WHOLE_WORD, KEY_LEADS, KEYWORD_LEADS, or None for a technique the table lacks."""
+    return SEMANTICS.get(technique)
+
+
 def benchmark_names(program):
     """Every benchmark of `program`, in its order."""
     out = subprocess.run([program, "--benchmark_list_tests=true"], capture_output=True, text=True,
@@ -89,6 +94,7 @@ def run_rounds(program, names, cpu, rounds, min_time, twice=False, extra=(), see
     gains "rounds", "cpu" and "others_share" (the share of the CPU's time others took)."""
     import stats
     lot = random.Random(seed)
+    rank = {n: i for i, n in enumerate(names)}
     watch = stats.CpuWatch(cpu).start()
     merged = {"context": {}, "benchmarks": []}
     for r in range(rounds):
@@ -105,6 +111,11 @@ def run_rounds(program, names, cpu, rounds, min_time, twice=False, extra=(), see
         report = json.loads(out)
         merged["context"] = merged["context"] or report["context"]
         runs = [b for b in report["benchmarks"] if b["run_type"] == "iteration"]
+        # Kept in the program's order, so readers need not sort; the order they ran in is kept
+        # beside.
+        for position, b in enumerate(runs):
+            b["position_in_round"] = position
+        runs.sort(key=lambda b: (rank.get(b["run_name"], len(rank)), b.get("repetition_index", 0)))
         first_sample = {b["run_name"]: lot.randrange(2) for b in runs}
         for b in runs:
             b["round"] = r

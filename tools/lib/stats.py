@@ -39,6 +39,11 @@ TAIL_RESAMPLES = 10
 WORKERS = 4
 
 
+def short(x):
+    """A ratio in two decimals from 0.1 up, in two significant figures below."""
+    return "%.2f" % x if x >= 0.1 else "%.2g" % x
+
+
 def per_line_level(lines, level=LEVEL):
     """Bonferroni: the level of each of `lines` intervals that hold together at `level`."""
     return 1 - (1 - level) / max(lines, 1)
@@ -61,6 +66,10 @@ class Comparison:
         if self.low > 1:
             return "slower"
         return "tie"
+
+    def text(self):
+        """The ratio and its interval in brief: 0.86 (0.80–0.93)."""
+        return "%s (%s–%s)" % (short(self.ratio), short(self.low), short(self.high))
 
     def interval(self, digits=3):
         return "[%.*f, %.*f]" % (digits, self.low, digits, self.high)
@@ -193,7 +202,7 @@ def unfit_lines(busy_share, cpu, wide, shown=3):
     """The lines that say why a run was unfit to tell, none when it was fit."""
     lines = []
     if busy_share is not None and busy_share > BUSY_LIMIT:
-        lines.append("Unfit to tell: CPU %d was busy with other work for %.0f%% of the run "
+        lines.append("Unfit to tell: CPU %d was busy with other work for %.1f%% of the run "
                      "(limit %.0f%%)." % (cpu, busy_share * 100, BUSY_LIMIT * 100))
     if wide:
         lines.append("Unfit to tell: %d cell%s spread%s above %.0f%% (interquartile range over "
