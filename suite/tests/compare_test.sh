@@ -48,6 +48,8 @@ grep -q '^kwsel_ct against kwsel_fn, kwsel_bench: ns per call, median of 3 paire
 [ "$(compare kwsel kwsel '^match/last$')" = 0 ] || fail "kwsel kwsel: $(cat "$dir/err")"
 grep -Eqx "$(line_of match/last)" "$dir/out" || fail "kwsel kwsel: $(cat "$dir/out")"
 grep -q '^kwsel against kwsel (two samples of one run)' "$dir/out" || fail "kwsel kwsel heading"
+# Two samples, not one twice: their rounds differ, so the interval is more than a point.
+if grep -Eq '^match/last .*\[1\.000, 1\.000\]' "$dir/out"; then fail "kwsel kwsel: one sample twice"; fi
 
 # kwsel_scaling's benchmarks, by their names without the technique.
 [ "$(compare gperf re2c '^scaling/(10|30)$')" = 0 ] || fail "scaling: $(cat "$dir/err")"
