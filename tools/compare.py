@@ -90,11 +90,7 @@ def main(argv):
     except re.error as e:
         sys.exit("compare.py: REGEX %r: %s" % (args.regex, e))
     program, path, lines = choose(args.build, args.a, args.b, args.regex)
-    allowed = os.sched_getaffinity(0)
-    cpu = rounds.idlest_cpu(allowed) if args.cpu is None else args.cpu
-    if cpu not in allowed:
-        sys.exit("compare.py: CPU %d is not one of this machine's (or this process's): %s"
-                 % (cpu, sorted(allowed)))
+    cpu = rounds.pinned_cpu(args.cpu, "compare.py")
     twice = args.a == args.b
     names = list(dict.fromkeys(n for _, na, nb in lines for n in (na, nb)))
     print("%s: %d benchmarks, %d rounds on CPU %d ..." % (program, len(names), args.repetitions,

@@ -102,11 +102,7 @@ def main():
     for p in (program, bench):
         if not os.access(p, os.X_OK):
             sys.exit("%s not found: build the linux-x64 preset with -DKWSEL_SUITE=ON" % p)
-    if args.cpu is None:
-        args.cpu = rounds.idlest_cpu(os.sched_getaffinity(0))
-    if args.cpu not in os.sched_getaffinity(0):
-        sys.exit("CPU %d is not one of this machine's (or this process's): %s"
-                 % (args.cpu, sorted(os.sched_getaffinity(0))))
+    args.cpu = rounds.pinned_cpu(args.cpu, "results.py")
     names = [n for n in rounds.benchmark_names(bench) if re.search(args.filter, n)]
     if not names:
         sys.exit("no benchmark of kwsel_bench matches %r" % args.filter)

@@ -190,12 +190,8 @@ def parse(argv):
 def main(argv):
     args = parse(argv[1:])
     if args.run:
-        allowed = os.sched_getaffinity(0)
-        cpu = rounds.idlest_cpu(allowed) if args.cpu is None else args.cpu
-        if cpu not in allowed:
-            sys.exit("CPU %d is not one of this machine's (or this process's): %s"
-                     % (cpu, sorted(allowed)))
-        run(args.run, args.json_path, cpu, args.repetitions, args.min_time)
+        run(args.run, args.json_path, rounds.pinned_cpu(args.cpu, "scaling_chart.py"),
+            args.repetitions, args.min_time)
     with open(args.json_path) as f:
         report = json.load(f)
     data, keywords, order = ns_per_match(report)

@@ -13,6 +13,7 @@ per run, run_type "iteration"), each entry with the round ("round") and the samp
 or 1) it belongs to, so the chart commands read it as they read the program's own output.
 """
 import json
+import os
 import random
 import subprocess
 import sys
@@ -87,6 +88,17 @@ def idlest_cpu(allowed, seconds=1.0):
         return max(sorted(allowed), key=lambda c: (after[c] - before[c], c))
     except (OSError, KeyError, ValueError, IndexError):
         return max(allowed)
+
+
+def pinned_cpu(requested, command):
+    """The CPU to pin to: `requested`, or the idlest this process may use; exits naming the
+    allowed ones when `requested` is not one of them."""
+    allowed = os.sched_getaffinity(0)
+    cpu = idlest_cpu(allowed) if requested is None else requested
+    if cpu not in allowed:
+        sys.exit("%s: CPU %d is not one of this machine's (or this process's): %s"
+                 % (command, cpu, sorted(allowed)))
+    return cpu
 
 
 def run_rounds(program, names, cpu, rounds, min_time, twice=False, extra=(), seed=1):
