@@ -22,6 +22,7 @@ lines are printed. Needs taskset (util-linux) and Debian's python3-scipy.
 import argparse
 import os
 import re
+import statistics
 import sys
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
@@ -120,14 +121,13 @@ def main(argv):
         "spread A", "spread B"))
     for (case, _, _), (a, b), c in zip(lines, pairs, comparisons):
         print("%-*s %*.2f %*.2f %7.3f  %-16s %-7s %7.1f%% %7.1f%%" % (
-            width, case, column, stats.numpy.median(a), column, stats.numpy.median(b), c.ratio,
+            width, case, column, statistics.median(a), column, statistics.median(b), c.ratio,
             c.interval(), c.verdict, stats.spread(a) * 100, stats.spread(b) * 100))
     cells = {}
     for (case, _, _), (a, b) in zip(lines, pairs):
         cells["%s (A)" % case] = a
         cells["%s (B)" % case] = b
-    for line in stats.unfit_lines(report["context"]["others_share"], cpu,
-                                  stats.wide_cells(cells)):
+    for line in stats.unfit_lines(share, cpu, stats.wide_cells(cells)):
         print(line)
     return 0
 
