@@ -6,7 +6,7 @@ usage: tools/results.py [--build DIR] [--out DIR] [--cpu N] [--min-time S] [--re
                         [--filter REGEX] [--docs]
 
 Runs R rounds (default 20), each one process that runs every benchmark once for at least S
-seconds (default 0.05) in a random order, and compares the techniques with the statistics of
+seconds (default 0.03) in a random order, and compares the techniques with the statistics of
 tools/lib/stats.py: every time ratio carries its 95% interval, Bonferroni-corrected for all the
 intervals the output rests on; every cell its spread (interquartile range over median); a
 technique is called fastest on a column only where its interval against each other excludes 1,
@@ -86,8 +86,10 @@ def main():
     ap.add_argument("--out", help="where the files go (default BUILD/results)")
     ap.add_argument("--cpu", type=int,
                     help="default: of the CPUs this process may use, the idlest over a second")
-    ap.add_argument("--min-time", type=float, default=0.05,
-                    help="seconds per benchmark per round (default 0.05)")
+    # 156 benchmarks: each process also finds each one's iteration count anew, so a round costs
+    # about twice its timed seconds.
+    ap.add_argument("--min-time", type=float, default=0.03,
+                    help="seconds per benchmark per round (default 0.03)")
     ap.add_argument("--repetitions", type=int, default=20, help="rounds (default 20)")
     ap.add_argument("--filter", default=".", help="which benchmarks: a regex searched in their names")
     ap.add_argument("--docs", action="store_true", help="also write the chart as docs/bench.svg")
