@@ -151,11 +151,14 @@ def fastest_table(report, sets, keywords):
             cells.append(cell(stats.tie_group(order, against_first), ns, against_first))
         head = str(keywords[s]) if s != "user" else "user (%d)" % keywords[s]
         lines.append("| %s | " % head + " | ".join(cells) + " |")
-    lines += ["", "Median ns per match over %d paired rounds; a ratio is the fastest's time over "
-              "the runner-up's, with its interval at %.3f%% (Bonferroni for the table's %d "
+    context = report.get("context", {})
+    where = " on CPU %s (other work took %.1f%% of its time)" % (
+        context["cpu"], context["others_share"] * 100) if "others_share" in context else ""
+    lines += ["", "Median ns per match over %d paired rounds%s; a ratio is the fastest's time "
+              "over the runner-up's, with its interval at %.3f%% (Bonferroni for the table's %d "
               "intervals: 95%% together); a tie names the techniques whose interval against the "
-              "first holds 1." % (repetitions(report), stats.per_line_level(len(jobs)) * 100,
-                                  len(jobs))]
+              "first holds 1." % (repetitions(report), where,
+                                  stats.per_line_level(len(jobs)) * 100, len(jobs))]
     return "\n".join(lines)
 
 
