@@ -214,16 +214,15 @@ def main(argv):
         print("| `%s` | " % t + " | ".join(cells) + " |")
     table = None
     if has_rounds(report):
-        table = fastest_table(report, sets, keywords)
-        print()
-        print(table)
         import stats
         context = report.get("context", {})
         by_round = rounds.samples(report, lambda b: rounds.ns(b) / b["keys"])
-        for line in stats.unfit_lines(context.get("others_share"), context.get("cpu", -1),
-                                      stats.wide_cells({n: list(v.values())
-                                                        for (n, _), v in by_round.items()})):
-            print(line)
+        # The docs carry the unfit lines with the table they qualify.
+        table = "\n".join([fastest_table(report, sets, keywords)] + stats.unfit_lines(
+            context.get("others_share"), context.get("cpu", -1),
+            stats.wide_cells({n: list(v.values()) for (n, _), v in by_round.items()})))
+        print()
+        print(table)
     else:
         print("%s holds no rounds: no table of the fastest at each size" % args.json_path,
               file=sys.stderr)
