@@ -218,7 +218,7 @@ def main(argv):
         context = report.get("context", {})
         by_round = rounds.samples(report, lambda b: rounds.ns(b) / b["keys"])
         # The docs carry the unfit lines with the table they qualify.
-        table = "\n".join([fastest_table(report, sets, keywords)] + stats.unfit_lines(
+        table = "\n\n".join([fastest_table(report, sets, keywords)] + stats.unfit_lines(
             context.get("others_share"), context.get("cpu", -1),
             stats.wide_cells({n: list(v.values()) for (n, _), v in by_round.items()})))
         print()
