@@ -60,7 +60,7 @@ def fastest_line(panel, group, against_first, ns):
     first = group[0]
     if len(group) > 1:
         return ("Fastest on %s: a tie of %s (%.1f to %.1f ns; the interval of `%s`'s time "
-                "against each of the others' holds 1)." % (
+                "against each of the others in the tie holds 1)." % (
                     chart.head(panel), ", ".join("`%s`" % t for t in group), ns(first),
                     max(ns(t) for t in group), first))
     if not against_first:

@@ -41,7 +41,7 @@ WORKERS = 4
 
 def short(x):
     """A ratio in two decimals from 0.1 up, in two significant figures below."""
-    return "%.2f" % x if x >= 0.1 else "%.2g" % x
+    return "%.2f" % x if x >= 0.1 else "%#.2g" % x
 
 
 def per_line_level(lines, level=LEVEL):
