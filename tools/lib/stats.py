@@ -209,6 +209,6 @@ def unfit_lines(busy_share, cpu, wide, shown=3):
                      "median): %s." % (
                          len(wide), "s" if len(wide) > 1 else "", "" if len(wide) > 1 else "s",
                          SPREAD_LIMIT * 100,
-                         ", ".join("%s %.0f%%" % (n, s * 100) for s, n in wide[:shown])
+                         ", ".join("%s %.1f%%" % (n, s * 100) for s, n in wide[:shown])
                          + (", ..." if len(wide) > shown else "")))
     return lines
