@@ -9,8 +9,9 @@ It also prints the figures as a Markdown table (techniques by workload and key) 
 SUITE.json is what kwsel_bench writes with --benchmark_out=SUITE.json --benchmark_out_format=json.
 A bar is the median over the rounds (tools/results.py's rounds, or Google Benchmark's
 repetitions: its median aggregate, or the median of the single runs when the file holds no
-aggregates); its error bar runs from the fastest to the slowest round when the file holds the
-single runs. The single-key panels have a log axis, so the techniques of 1 to 5 ns can be read
+aggregates); its error bar runs from the first to the third quartile of the rounds when the
+file holds the single runs: the middle half, which one disturbed round does not stretch, as it
+would the fastest-to-slowest range. The single-key panels have a log axis, so the techniques of 1 to 5 ns can be read
 beside those of 50.
 INSTRUCTIONS.txt, in the format of suite/gate/instructions.txt, adds the instructions per call beside
 each time. The caption names the compiler, CPU and date from the file's context. OUT's suffix
@@ -51,7 +52,7 @@ def colour(technique):
 
 
 def figures(report):
-    """{(kind, case): {technique: {"median", "min", "max" (ns; min and max None if unknown)}}}
+    """{(kind, case): {technique: {"median", "q1", "q3" (ns; the quartiles None if unknown)}}}
     from the benchmarks' names kind/technique/case."""
     aggregated, runs = {}, {}
     for b in report["benchmarks"]:
@@ -71,10 +72,15 @@ def figures(report):
                 median = statistics.median(times)
             result.setdefault(panel, {})[technique] = {
                 "median": median,
-                "min": min(times) if times and len(times) > 1 else None,
-                "max": max(times) if times and len(times) > 1 else None,
+                "q1": quartiles(times)[0] if times and len(times) > 1 else None,
+                "q3": quartiles(times)[2] if times and len(times) > 1 else None,
             }
     return result
+
+
+def quartiles(times):
+    """First quartile, median, third quartile, interpolated as the statistics module does."""
+    return statistics.quantiles(times, n=4, method="inclusive")
 
 
 def panels_of(report):
@@ -151,10 +157,10 @@ def draw(report, data, panels, instructions, outputs):
         techniques = [t for t in ORDER if t in values] + sorted(t for t in values if t not in ORDER)
         ns = [values[t]["median"] for t in techniques]
         y = list(range(len(techniques)))
-        spread = all(values[t]["min"] is not None for t in techniques)
+        spread = all(values[t]["q1"] is not None for t in techniques)
         if spread:
-            low = [values[t]["median"] - values[t]["min"] for t in techniques]
-            high = [values[t]["max"] - values[t]["median"] for t in techniques]
+            low = [values[t]["median"] - values[t]["q1"] for t in techniques]
+            high = [values[t]["q3"] - values[t]["median"] for t in techniques]
             ax.barh(y, ns, color=[colour(t) for t in techniques], xerr=[low, high],
                     error_kw={"ecolor": "#333333", "elinewidth": 0.8, "capsize": 2})
         else:
@@ -164,14 +170,14 @@ def draw(report, data, panels, instructions, outputs):
         ax.set_title(("scan of %s" if kind == "scan" else "matcher alone, %s key") % case,
                      fontsize=9)
         ax.tick_params(axis="x", labelsize=7)
-        right = [values[t]["max"] if spread else values[t]["median"] for t in techniques]
+        right = [values[t]["q3"] if spread else values[t]["median"] for t in techniques]
         counts = instructions.get(panel, {})
         # A single key takes 1 ns for the quickest techniques and 50 for the slowest: on a linear
         # axis the quick ones would be slivers, so these panels are drawn on a log axis.
         logarithmic = kind == "match"
         if logarithmic:
             ax.set_xscale("log")
-            lowest = min(values[t]["min"] if spread else values[t]["median"] for t in techniques)
+            lowest = min(values[t]["q1"] if spread else values[t]["median"] for t in techniques)
             ax.set_xlim(10 ** math.floor(math.log10(lowest * 0.9)),
                         max(right) * (7 if counts else 4))
             # Ticks at 1, 2, 5, 10, ... with their values, so a bar of 1.9 ns reads as one.
@@ -193,8 +199,8 @@ def draw(report, data, panels, instructions, outputs):
         ax.set_visible(False)
     fig.suptitle("kwsel_bench: ns per call (lower is better), %s" % caption(report), fontsize=9,
                  y=0.995)
-    bars = "error bars: fastest to slowest round" if any(
-        v["min"] is not None for p in data.values() for v in p.values()) else "no error bars"
+    bars = "error bars: the middle half of the rounds (first to third quartile)" if any(
+        v["q1"] is not None for p in data.values() for v in p.values()) else "no error bars"
     beside = "; beside each bar: median ns and callgrind instructions per call" if instructions \
         else "; beside each bar: median ns"
     top = 1 - 0.65 / fig.get_figheight()  # room for the title and the legend
