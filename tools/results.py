@@ -1,34 +1,43 @@
 #!/usr/bin/python3
-"""The results: one run of kwsel_bench pinned to one CPU, the instructions per call counted by
+"""The results: kwsel_bench in paired rounds pinned to one CPU, the instructions per call counted by
 callgrind, the README's tables and the chart, all from the code as it is built.
 
 usage: tools/results.py [--build DIR] [--out DIR] [--cpu N] [--min-time S] [--repetitions R]
                         [--filter REGEX] [--docs]
        tools/results.py [--build DIR] [--out DIR] --counts-only
 
-Writes into --out (default DIR/results, in the build tree): suite.json (every repetition and
-Google Benchmark's aggregates), instructions.txt (the counts, in the format of
-suite/gate/instructions.txt), results.md (what it prints) and the chart as bench.svg and bench.png.
-Prints, in Markdown, the run's description (date, compiler, CPU), the table of ns per call, the
-table of instructions per call, and the ratios the README's prose quotes. Only --docs writes
-into the source tree: the chart as docs/bench.svg.
+Runs R rounds (default 20), each one process that runs every benchmark once for at least S
+seconds (default 0.03) in a random order, and compares the techniques with the statistics of
+tools/lib/stats.py: every time ratio carries its 95% interval, Bonferroni-corrected for all the
+intervals the output rests on; every cell its spread (interquartile range over median); a
+technique is called fastest on a column only where its interval against each other excludes 1,
+else the group that ties is named; a line says when the run was unfit to tell (a cell's spread
+above 10%, or the CPU busy with other work for more than 5% of the run).
+
+Writes into --out (default DIR/results, in the build tree): suite.json (every round's runs, in
+Google Benchmark's JSON form with the round of each), instructions.txt (the counts, in the format
+of suite/gate/instructions.txt), results.md (what it prints) and the chart as bench.svg and
+bench.png. Prints, in Markdown, the run's description (date, compiler, CPU), the tables of ns per
+call, of spread and of instructions per call, and the ratios to `_tcscmp` and to `kwsel`. Only
+--docs writes into the source tree: the chart as docs/bench.svg.
 
 --counts-only counts the instructions alone (no timing, no chart): instructions.txt and its table.
 
 The CPU is one this process may run on (by default the one that was idlest over a second), so
 the command works on any machine and avoids a CPU that another benchmark holds. Needs valgrind
-and taskset (util-linux); the counts and the tables need only Python's standard library, the
-chart matplotlib (Debian's python3-matplotlib): without it the command says so in one line, before
-it runs anything, and ends with status 3.
+and taskset (util-linux); the counts and their table need only Python's standard library, the
+statistics of the timed run scipy (Debian's python3-scipy) and the chart matplotlib
+(python3-matplotlib): without one the command says so in one line, before it runs anything,
+and ends with status 3.
 """
 import argparse
 import datetime
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
-import time
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(TOOLS)
@@ -48,24 +57,25 @@ def cpu_model():
     return "unknown CPU"
 
 
-def idlest_cpu(allowed, seconds=1.0):
-    """The CPU among `allowed` that was idle longest over the next `seconds` (/proc/stat), so
-    the run avoids a CPU another benchmark holds; the last of them if that cannot be read."""
-    def idle():
-        times = {}
-        with open("/proc/stat") as f:
-            for line in f:
-                name, *fields = line.split()
-                if name.startswith("cpu") and name[3:].isdigit():
-                    times[int(name[3:])] = int(fields[3]) + int(fields[4])  # idle + iowait
-        return times
-    try:
-        before = idle()
-        time.sleep(seconds)
-        after = idle()
-        return max(sorted(allowed), key=lambda c: (after[c] - before[c], c))
-    except (OSError, KeyError, ValueError, IndexError):
-        return max(allowed)
+def ratio_cell(c):
+    """A time ratio with its interval; a tie (the interval holds 1) in italics."""
+    return "_%s_" % c.text() if c.verdict == "tie" else c.text()
+
+
+def fastest_line(panel, group, against_first, ns):
+    """What the intervals support about the fastest technique of a column."""
+    first = group[0]
+    if len(group) > 1:
+        return ("Fastest on %s: a tie of %s (%.1f to %.1f ns; the interval of `%s`'s time "
+                "against each of the others in the tie holds 1)." % (
+                    chart.head(panel), ", ".join("`%s`" % t for t in group), ns(first),
+                    max(ns(t) for t in group), first))
+    if not against_first:
+        return "Fastest on %s: `%s` (%.1f ns), alone." % (chart.head(panel), first, ns(first))
+    runner_up = max(against_first, key=lambda t: against_first[t].ratio)
+    c = against_first[runner_up]
+    return ("Fastest on %s: `%s` (%.1f ns), ahead of the runner-up `%s` (%.1f ns): ratio %s." % (
+        chart.head(panel), first, ns(first), runner_up, ns(runner_up), c.text()))
 
 
 def ratio_table(title, panels, value, techniques, reference="_tcscmp"):
@@ -105,50 +115,48 @@ def main():
     ap.add_argument("--out", help="where the files go (default BUILD/results)")
     ap.add_argument("--cpu", type=int,
                     help="default: of the CPUs this process may use, the idlest over a second")
-    ap.add_argument("--min-time", type=float, default=0.1, help="seconds per repetition")
-    ap.add_argument("--repetitions", type=int, default=10)
-    ap.add_argument("--filter", default=".", help="kwsel_bench's --benchmark_filter")
+    # 156 benchmarks: each process also finds each one's iteration count anew, so a round costs
+    # about twice its timed seconds.
+    ap.add_argument("--min-time", type=float, default=0.03,
+                    help="seconds per benchmark per round (default 0.03)")
+    ap.add_argument("--repetitions", type=int, default=20, help="rounds (default 20)")
+    ap.add_argument("--filter", default=".", help="which benchmarks: a regex searched in their names")
     ap.add_argument("--docs", action="store_true", help="also write the chart as docs/bench.svg")
     ap.add_argument("--counts-only", action="store_true",
                     help="count the instructions alone: no timing, no chart")
     args = ap.parse_args()
     if not args.counts_only:
-        needs.require(sys.argv[0], "matplotlib")
+        needs.require(sys.argv[0], "scipy", "matplotlib")
+    if args.repetitions < 2:
+        ap.error("--repetitions: at least 2 rounds, to pair")
+    import rounds
 
     program = os.path.join(args.build, "kwsel64")
     bench = os.path.join(args.build, "suite", "kwsel_bench")
     for p in (program, bench):
         if not os.access(p, os.X_OK):
             sys.exit("%s not found: build the linux-x64 preset with -DKWSEL_SUITE=ON" % p)
-    if args.cpu is None:
-        args.cpu = idlest_cpu(os.sched_getaffinity(0))
-    if args.cpu not in os.sched_getaffinity(0):
-        sys.exit("CPU %d is not one of this machine's (or this process's): %s"
-                 % (args.cpu, sorted(os.sched_getaffinity(0))))
+    args.cpu = rounds.pinned_cpu(args.cpu, "results.py")
+    names = [n for n in rounds.benchmark_names(bench) if re.search(args.filter, n)]
+    if not names:
+        sys.exit("no benchmark of kwsel_bench matches %r" % args.filter)
     out = args.out or os.path.join(args.build, "results")
     os.makedirs(out, exist_ok=True)
     if args.counts_only:
         return counts_only(program, bench, out)
 
+    import stats
+
     model = cpu_model()
     date = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
-    suite_json = os.path.join(out, "suite.json")
-    print("kwsel_bench on CPU %d (%s), %d repetitions of %g s ..." % (
-        args.cpu, model, args.repetitions, args.min_time), file=sys.stderr)
-    subprocess.run(
-        ["taskset", "-c", str(args.cpu), bench, "--benchmark_filter=" + args.filter,
-         "--benchmark_min_time=%g" % args.min_time,
-         "--benchmark_repetitions=%d" % args.repetitions,
-         "--benchmark_report_aggregates_only=false", "--benchmark_display_aggregates_only=true",
-         # Repetitions in a random order: a change in the machine's load meets every
-         # technique alike instead of all the repetitions of one.
-         "--benchmark_enable_random_interleaving=true",
-         "--benchmark_out=" + suite_json, "--benchmark_out_format=json",
-         "--benchmark_context=cpu_model=%s,cpu=%d,date=%s" % (model.replace(",", ";"), args.cpu,
-                                                              date)],
-        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
-    with open(suite_json) as f:
-        report = json.load(f)
+    print("kwsel_bench on CPU %d (%s): %d benchmarks, %d rounds of at least %g s each ..." % (
+        args.cpu, model, len(names), args.repetitions, args.min_time), file=sys.stderr)
+    report = rounds.run_rounds(
+        bench, names, args.cpu, args.repetitions, args.min_time,
+        extra=["--benchmark_context=cpu_model=%s,cpu=%d,date=%s" % (
+            model.replace(",", ";"), args.cpu, date)])
+    with open(os.path.join(out, "suite.json"), "w") as f:
+        json.dump(report, f, indent=1)
 
     print("callgrind: instructions per call ...", file=sys.stderr)
     counts = instructions.count(program, bench)
@@ -161,6 +169,10 @@ def main():
     counted = chart.read_instructions(counts_file)
     context = report["context"]
     techniques = [t for t in chart.techniques_of(report) if any(t in data[p] for p in panels)]
+    by_round = rounds.samples(report)
+
+    def sample(p, t):
+        return by_round.get(("%s/%s/%s" % (p[0], t, p[1]), 0))
 
     def ns(p, t):
         return data[p][t]["median"] if t in data[p] else None
@@ -168,47 +180,77 @@ def main():
     def ir(p, t):
         return counted.get(p, {}).get(t)
 
-    def spread(p, t):
-        v = data[p].get(t)
-        return (v["max"] - v["min"]) / v["median"] if v and v["min"] is not None else None
+    # Every interval the output rests on, in one family: the two tables of time ratios, and
+    # each column's fastest against every other technique there.
+    references = [r for r in ("_tcscmp", "kwsel") if r in techniques]
+    jobs = {}
+    for p in panels:
+        for reference in references:
+            for t in data[p]:
+                if t != reference and sample(p, reference) and sample(p, t):
+                    jobs[(p, t, reference)] = rounds.paired(sample(p, t), sample(p, reference))
+        order = stats.by_median({t: list(sample(p, t).values()) for t in data[p]})
+        for t in order[1:]:
+            jobs[(p, order[0], t)] = rounds.paired(sample(p, order[0]), sample(p, t))
+    print("intervals: %d comparisons ..." % len(jobs), file=sys.stderr)
+    found = dict(zip(jobs, stats.compare_all(list(jobs.values()), len(jobs))))
+    level = stats.per_line_level(len(jobs))
+
+    def time_ratio_table(reference):
+        return chart.markdown_table(
+            "ns / `%s`'s" % reference, panels,
+            lambda p, t: ratio_cell(found[(p, t, reference)]) if (p, t, reference) in found
+            else "1" if t == reference and t in data[p] else None)
 
     lines = [
         "One run of `tools/results.py` on %s: `lscpu` model name \"%s\", %s CPUs, pinned to "
-        "CPU %d; %s. Median of %d repetitions of at least %g s each, run in a random order; a "
-        "scan covers the whole command line, a match one key." % (
-            date, model, context.get("num_cpus", "?"), args.cpu, context.get("compiler", "?"),
-            args.repetitions, args.min_time),
+        "CPU %d (other work took %.1f%% of its time during the run); %s. Median of %d rounds: "
+        "each round one process that runs every benchmark once, for at least %g s, in a random "
+        "order; a scan covers the whole command line, a match one key." % (
+            date, model, context.get("num_cpus", "?"), args.cpu, context["others_share"] * 100,
+            context.get("compiler", "?"), args.repetitions, args.min_time),
         "",
         chart.ns_table(data, panels, techniques),
+        "",
+        chart.markdown_table(
+            "spread, %", panels,
+            lambda p, t: "%.1f" % (stats.spread(list(sample(p, t).values())) * 100)
+            if sample(p, t) else None),
         "",
         chart.markdown_table("instructions per call", panels,
                              lambda p, t: "%.0f" % ir(p, t) if ir(p, t) is not None else None,
                              techniques),
         "",
-        ratio_table("ns / `_tcscmp`'s", panels, ns, techniques),
-        "",
-        ratio_table("instructions / `_tcscmp`'s", panels, ir, techniques),
-        "",
-        ratio_table("ns / `kwsel`'s", panels, ns, techniques, reference="kwsel"),
-        "",
-        ratio_table("instructions / `kwsel`'s", panels, ir, techniques, reference="kwsel"),
+        "Time ratios: the ratio of the medians, and in brackets its interval, bootstrapped over "
+        "the paired rounds at %.4f%% each (Bonferroni for the %d intervals this output rests "
+        "on: 95%% together); in italics a tie, an interval that holds 1. Spread: interquartile "
+        "range over median of a cell's rounds." % (level * 100, len(jobs)),
         "",
     ]
-    spreads = sorted((spread(p, t), p, t) for p in panels for t in data[p]
-                     if spread(p, t) is not None)
+    for reference in references:
+        lines += [time_ratio_table(reference), ""]
+    for reference in references:
+        lines += [ratio_table("instructions / `%s`'s" % reference, panels, ir, techniques,
+                              reference=reference), ""]
+    spreads = sorted((stats.spread(list(sample(p, t).values())), p, t) for p in panels
+                     for t in data[p] if sample(p, t))
     if spreads:
         widest = spreads[-1]
-        lines.append("Spread of the repetitions, (slowest - fastest) / median: median %.0f%%, "
-                     "widest %.0f%% (`%s` on %s)." % (spreads[len(spreads) // 2][0] * 100,
+        lines.append("Spread of the rounds, interquartile range / median: median %.1f%%, "
+                     "widest %.1f%% (`%s` on %s)." % (spreads[len(spreads) // 2][0] * 100,
                                                       widest[0] * 100, widest[2],
                                                       chart.head(widest[1])))
     for p in panels:
-        fastest = min((ns(p, t), t) for t in data[p])
-        fewest = min((ir(p, t), t) for t in data[p] if ir(p, t) is not None) \
-            if counted.get(p) else None
-        lines.append("Fastest on %s: `%s` (%.1f ns)%s." % (
-            chart.head(p), fastest[1], fastest[0],
-            "; fewest instructions: `%s` (%.0f)" % (fewest[1], fewest[0]) if fewest else ""))
+        order = stats.by_median({t: list(sample(p, t).values()) for t in data[p]})
+        against_first = {t: found[(p, order[0], t)] for t in order[1:]}
+        lines.append(fastest_line(p, stats.tie_group(order, against_first), against_first,
+                                  lambda t: ns(p, t)))
+        if counted.get(p):
+            fewest = min((ir(p, t), t) for t in data[p] if ir(p, t) is not None)
+            lines[-1] += " Fewest instructions: `%s` (%.0f)." % (fewest[1], fewest[0])
+    cells = {"`%s` on %s" % (t, chart.head(p)): list(sample(p, t).values())
+             for p in panels for t in data[p] if sample(p, t)}
+    lines += stats.unfit_lines(context["others_share"], args.cpu, stats.wide_cells(cells))
     text = "\n".join(lines) + "\n"
     with open(os.path.join(out, "results.md"), "w") as f:
         f.write(text)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The results command: a short run on two panels writes its files into the directory it is
-# given and nowhere in the source tree, prints the ns and the instruction tables with every
-# technique, quotes the instructions it counted, and draws a chart with its legend, axis unit,
-# error bars and caption. Timings are not checked.
+# The results command: a short run on three panels writes its files into the directory it is
+# given and nowhere in the source tree, prints the ns, spread and instruction tables with every
+# technique, every time ratio with its interval, a fastest line per panel, quotes the
+# instructions it counted, and draws a chart with its legend, axis unit, error bars and caption.
+# Timings are not checked.
 #
 # usage: results_test.sh PYTHON KWSEL64 KWSEL_BENCH SOURCE_DIR   (PYTHON: the Python the build found)
 # shellcheck source=tests/lib/preamble.sh
@@ -33,30 +34,48 @@ cmp -s "$work/stdout" "$out/results.md" || fail "results.md is not what it print
 # repetitions ran interleaved.
 mapfile -t techniques < <("$bench" --list_techniques | cut -f1)
 [ "${#techniques[@]}" -ge 9 ] || fail "kwsel_bench lists ${#techniques[@]} techniques"
-for title in "ns per call" "instructions per call"; do
+for title in "ns per call" "spread, %" "instructions per call"; do
   grep -qxF "| $title | last_hit | misses | first key |" "$work/stdout" || fail "no table \"$title\""
 done
 for t in "${techniques[@]}"; do
-  [ "$(grep -c "^| \`$t\` | [0-9.]* | [0-9.]* | [0-9.]* |$" "$work/stdout")" -ge 2 ] || fail "rows of $t"
+  [ "$(grep -c "^| \`$t\` | [0-9.]* | [0-9.]* | [0-9.]* |$" "$work/stdout")" -ge 3 ] || fail "rows of $t"
+done
+# Every time ratio but the reference's own carries its interval; a tie is in italics.
+ratio='_?[0-9.]+ \([0-9.]+–[0-9.]+\)_?'
+for reference in _tcscmp kwsel; do
+  table=$(grep -A$((${#techniques[@]} + 1)) "^| ns / \`$reference\`'s | last_hit | misses | first key |$" "$work/stdout")
+  [ "$(grep -Ec "^\| \`[^\`]+\` \| $ratio \| $ratio \| $ratio \|$" <<<"$table")" = $((${#techniques[@]} - 1)) ] ||
+    fail "ratios to $reference without their intervals: $table"
+done
+intervals=$(sed -n 's/.*Bonferroni for the \([0-9]*\) intervals this output rests on.*/\1/p' "$work/stdout")
+[ "${intervals:-0}" -ge $((2 * 3 * (${#techniques[@]} - 1))) ] || fail "correction for ${intervals:-no} intervals"
+# A fastest line per panel: one technique ahead of its runner-up, or the group that ties.
+for panel in last_hit misses "first key"; do
+  grep -Eq "^Fastest on $panel: (\`[^\`]+\` \([0-9.]+ ns\), ahead of the runner-up|a tie of )" "$work/stdout" ||
+    fail "no fastest line of $panel"
 done
 # The quoted instructions are the ones counted (the table's row after its heading rows).
 counted=$(awk '$1 == "kwsel_bench/scan/kwsel/misses" { printf "%.0f", $2 }' "$out/instructions.txt")
 quoted=$(grep -A3 '^| instructions per call |' "$work/stdout" | awk -F' *\\| *' '$2 == "`kwsel`" { print $4 }')
 [ -n "$counted" ] && [ "$quoted" = "$counted" ] || fail "kwsel on misses: quoted $quoted, counted $counted"
 # Pinned to a CPU of this machine's own, by default.
-cpu=$(sed -n 's/.*pinned to CPU \([0-9]*\); \(g++\|clang++\) [0-9].*/\1/p' "$work/stdout")
+cpu=$(sed -n 's/.*pinned to CPU \([0-9]*\) (other work took [0-9.]*% of its time during the run); \(g++\|clang++\) [0-9].*/\1/p' "$work/stdout")
 [ -n "$cpu" ] && [[ "$allowed" == *" $cpu "* ]] || fail "no CPU of$allowed and compiler named"
 
-# Every repetition is kept: the error bars are drawn from them.
+# Every round is kept, each run with its round: the error bars and the pairs are drawn from them.
 [ "$(grep -c '"run_type": "iteration"' "$out/suite.json")" = $((3 * 3 * ${#techniques[@]})) ] ||
-  fail "suite.json does not hold 3 repetitions of each of $((3 * ${#techniques[@]})) benchmarks"
+  fail "suite.json does not hold 3 rounds of each of $((3 * ${#techniques[@]})) benchmarks"
+for round in 0 1 2; do
+  [ "$(grep -c "\"round\": $round," "$out/suite.json")" = $((3 * ${#techniques[@]})) ] || fail "round $round"
+done
 
 # The chart: legend, unit, caption, instructions beside the times, error bars.
 for text in "kwsel's four forms" "the other techniques (peers)" \
-  "error bars: fastest to slowest repetition" "pinned to CPU $cpu"; do
+  "error bars: the middle half of the rounds (first to third quartile)" "pinned to CPU $cpu"; do
   grep -qF "$text" "$out/bench.svg" || fail "chart lacks \"$text\""
 done
-[ "$(grep -c '>ns per call<' "$out/bench.svg")" = 3 ] || fail "not every panel's axis says ns per call"
+[ "$(grep -c '>ns per call<' "$out/bench.svg")" = 2 ] || fail "not every scan's axis says ns per call"
+[ "$(grep -c '>ns per call, log scale<' "$out/bench.svg")" = 1 ] || fail "the key's axis is not a log scale"
 [ "$(grep -Ec '> [0-9.]+ ns · [0-9]+ instr<' "$out/bench.svg")" = $((3 * ${#techniques[@]})) ] ||
   fail "not every bar has its ns and instructions beside it"
 

@@ -7,15 +7,19 @@ usage: tools/charts/chart.py SUITE.json OUT.svg [INSTRUCTIONS.txt]
 It also prints the figures as a Markdown table (techniques by workload and key) on standard output.
 
 SUITE.json is what kwsel_bench writes with --benchmark_out=SUITE.json --benchmark_out_format=json.
-A bar is the median over the repetitions (Google Benchmark's median aggregate, or the median of
-the single runs when the file holds no aggregates); its error bar runs from the fastest to the
-slowest repetition when the file holds the single runs (--benchmark_report_aggregates_only=false).
+A bar is the median over the rounds (tools/results.py's rounds, or Google Benchmark's
+repetitions: its median aggregate, or the median of the single runs when the file holds no
+aggregates); its error bar runs from the first to the third quartile of the rounds when the
+file holds the single runs: the middle half, which one disturbed round does not stretch, as it
+would the fastest-to-slowest range. The single-key panels have a log axis, so the techniques of 1 to 5 ns can be read
+beside those of 50.
 INSTRUCTIONS.txt, in the format of suite/gate/instructions.txt, adds the instructions per call beside
 each time. The caption names the compiler, CPU and date from the file's context. OUT's suffix
 picks the format (.svg, .png). Needs matplotlib (Debian's python3-matplotlib); without it the
 script says so in one line and ends with status 3.
 """
 import json
+import math
 import os
 import statistics
 import sys
@@ -54,7 +58,7 @@ def techniques_of(report):
 
 
 def figures(report):
-    """{(kind, case): {technique: {"median", "min", "max" (ns; min and max None if unknown)}}}
+    """{(kind, case): {technique: {"median", "q1", "q3" (ns; the quartiles None if unknown)}}}
     from the benchmarks' names kind/technique/case."""
     aggregated, runs = {}, {}
     for b in report["benchmarks"]:
@@ -74,10 +78,15 @@ def figures(report):
                 median = statistics.median(times)
             result.setdefault(panel, {})[technique] = {
                 "median": median,
-                "min": min(times) if times and len(times) > 1 else None,
-                "max": max(times) if times and len(times) > 1 else None,
+                "q1": quartiles(times)[0] if times and len(times) > 1 else None,
+                "q3": quartiles(times)[2] if times and len(times) > 1 else None,
             }
     return result
+
+
+def quartiles(times):
+    """First quartile, median, third quartile, interpolated as the statistics module does."""
+    return statistics.quantiles(times, n=4, method="inclusive")
 
 
 def panels_of(report):
@@ -135,7 +144,7 @@ def ns_table(data, panels, order):
 
 def caption(report):
     context = report.get("context", {})
-    return "median of %s repetitions; %s, %s, %s; %s" % (
+    return "median of %s rounds; %s, %s, %s; %s" % (
         repetitions(report), context.get("compiler", "compiler unknown"),
         context.get("cpu_model", "%s CPUs" % context.get("num_cpus", "?")),
         "pinned to CPU %s" % context["cpu"] if "cpu" in context else "not pinned",
@@ -147,6 +156,7 @@ def draw(report, data, panels, instructions, outputs):
     # matplotlib only here: the tables need the standard library alone.
     plt = needs.pyplot(sys.argv[0])
     from matplotlib.patches import Patch
+    from matplotlib.ticker import FuncFormatter, LogLocator
     plt.rcParams["svg.hashsalt"] = "kwsel"  # the same input gives the same file
     plt.rcParams["svg.fonttype"] = "none"  # text stays text: smaller, and searchable
     columns = 2
@@ -159,10 +169,10 @@ def draw(report, data, panels, instructions, outputs):
         techniques = [t for t in order if t in values] + sorted(t for t in values if t not in order)
         ns = [values[t]["median"] for t in techniques]
         y = list(range(len(techniques)))
-        spread = all(values[t]["min"] is not None for t in techniques)
+        spread = all(values[t]["q1"] is not None for t in techniques)
         if spread:
-            low = [values[t]["median"] - values[t]["min"] for t in techniques]
-            high = [values[t]["max"] - values[t]["median"] for t in techniques]
+            low = [values[t]["median"] - values[t]["q1"] for t in techniques]
+            high = [values[t]["q3"] - values[t]["median"] for t in techniques]
             ax.barh(y, ns, color=[colour(t) for t in techniques], xerr=[low, high],
                     error_kw={"ecolor": "#333333", "elinewidth": 0.8, "capsize": 2})
         else:
@@ -172,21 +182,37 @@ def draw(report, data, panels, instructions, outputs):
         ax.set_title(("scan of %s" if kind == "scan" else "matcher alone, %s key") % case,
                      fontsize=9)
         ax.tick_params(axis="x", labelsize=7)
-        ax.set_xlabel("ns per call", fontsize=7, labelpad=1)
-        right = [values[t]["max"] if spread else values[t]["median"] for t in techniques]
+        right = [values[t]["q3"] if spread else values[t]["median"] for t in techniques]
         counts = instructions.get(panel, {})
+        # A single key takes 1 ns for the quickest techniques and 50 for the slowest: on a linear
+        # axis the quick ones would be slivers, so these panels are drawn on a log axis.
+        logarithmic = kind == "match"
+        if logarithmic:
+            ax.set_xscale("log")
+            lowest = min(values[t]["q1"] if spread else values[t]["median"] for t in techniques)
+            ax.set_xlim(10 ** math.floor(math.log10(lowest * 0.9)),
+                        max(right) * (7 if counts else 4))
+            # Ticks at 1, 2, 5, 10, ... with their values, so a bar of 1.9 ns reads as one.
+            ax.xaxis.set_major_formatter(FuncFormatter(lambda x, _: "%g" % x))
+            ax.xaxis.set_minor_locator(LogLocator(subs=(2, 5)))
+            ax.xaxis.set_minor_formatter(FuncFormatter(lambda x, _: "%g" % x))
+            ax.tick_params(axis="x", which="minor", labelsize=6)
+            ax.grid(True, axis="x", which="both", linewidth=0.3)
+        else:
+            ax.set_xlim(0, max(right) * (1.55 if counts else 1.25))
+        ax.set_xlabel("ns per call" + (", log scale" if logarithmic else ""), fontsize=7,
+                      labelpad=1)
         for yi, t, x in zip(y, techniques, right):
             text = " %.1f ns" % values[t]["median"]
             if t in counts:
                 text += " · %.0f instr" % counts[t]
             ax.text(x, yi, text, va="center", fontsize=6.5)
-        ax.set_xlim(0, max(right) * (1.55 if counts else 1.25))
     for ax in list(axes.flat)[len(panels):]:
         ax.set_visible(False)
     fig.suptitle("kwsel_bench: ns per call (lower is better), %s" % caption(report), fontsize=9,
                  y=0.995)
-    bars = "error bars: fastest to slowest repetition" if any(
-        v["min"] is not None for p in data.values() for v in p.values()) else "no error bars"
+    bars = "error bars: the middle half of the rounds (first to third quartile)" if any(
+        v["q1"] is not None for p in data.values() for v in p.values()) else "no error bars"
     beside = "; beside each bar: median ns and callgrind instructions per call" if instructions \
         else "; beside each bar: median ns"
     top = 1 - 0.65 / fig.get_figheight()  # room for the title and the legend

@@ -1,39 +1,62 @@
 #!/usr/bin/python3
 """Draws kwsel_scaling's JSON output as a log-log chart: ns per match against the keyword count,
-one line per technique, and prints the table and each technique's slope.
+one line per technique, and prints the table, each technique's slope and the fastest at each size.
 
-usage: tools/charts/scaling_chart.py [--run KWSEL_SCALING] SCALING.json OUT.png|OUT.svg [--docs]
+usage: tools/charts/scaling_chart.py [--run KWSEL_SCALING] [--cpu N] [--repetitions R]
+                                     [--min-time S] SCALING.json OUT.png|OUT.svg [--docs]
 
---run KWSEL_SCALING first runs the program, pinned to the last CPU this process may use, with 5
-repetitions, writing SCALING.json. --docs also writes the chart to docs/scaling.svg.
+--run KWSEL_SCALING first runs the program in R paired rounds (default 20) on CPU N (default:
+the idlest this process may use), each round one process that runs every benchmark once for at
+least S seconds (default 0.05) in a random order, and writes the rounds as SCALING.json. --docs
+also writes the chart to docs/scaling.svg and the table of the fastest at each size into
+docs/scaling.md, between its markers.
 
-ns per match is the median time of one pass over a set's stream (Google Benchmark's median
-aggregate, or the median of the single runs when the file holds no aggregates) divided by the
-stream's length (the counter "keys"). The slope is the least-squares slope of log(ns per match)
-against log(keyword count) over the generated sets: 0 means flat, 1 linear in the count. A user's
-set (KWSEL_USER_KEYWORDS) is drawn as an open marker at its keyword count and left out of the
-slopes. Needs matplotlib (Debian's python3-matplotlib); without it the script says so in one
-line and ends with status 3.
+ns per match is the median time of one pass over a set's stream (over the rounds; or Google
+Benchmark's median aggregate, or the median of the single runs, in a file of the program's own)
+divided by the stream's length (the counter "keys"). The slope is the least-squares slope of
+log(ns per match) against log(keyword count) over the generated sets: 0 means flat, 1 linear in
+the count. A user's set (KWSEL_USER_KEYWORDS) is drawn as open markers at its keyword count,
+labelled, and left out of the slopes. A line's style is its technique's semantics: solid for the
+whole word, dashed for a leading part of a keyword (kwsel's), dotted for a keyword that begins
+the key; a line that stops short of the largest set says where and why.
+
+The fastest at each size, from a file of rounds only: among all techniques and among those with
+kwsel's semantics, the technique of the least median alone when the interval of its time against
+each other's excludes 1 (tools/lib/stats.py, Bonferroni for every interval of the table), else
+the group that ties. Needs matplotlib (Debian's python3-matplotlib), and scipy (python3-scipy) for the
+table; without one the script says so in one line and ends with status 3.
 """
+import argparse
 import json
 import math
 import os
 import statistics
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import needs  # noqa: E402
 
 SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
-DOCS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs")
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+DOCS = os.path.join(TOOLS, "..", "docs")
+sys.path.insert(0, os.path.join(TOOLS, "lib"))
+import rounds  # noqa: E402
+
+DOCS_BEGIN = "<!-- fastest at each size: written by tools/charts/scaling_chart.py --docs -->"
+DOCS_END = "<!-- end of the fastest at each size -->"
+# Why a technique offers no larger set, where the program says nothing of it.
+STOPS_BECAUSE = {"kwsel_ct": "its list limit: kwsel_scaling leaves it out of larger sets"}
+LINE_STYLES = {rounds.WHOLE_WORD: "-", rounds.KEY_LEADS: "--", rounds.KEYWORD_LEADS: ":"}
+STYLE_LEGEND = {rounds.WHOLE_WORD: "solid: the whole word",
+                rounds.KEY_LEADS: "dashed: a leading part of a keyword (kwsel's)",
+                rounds.KEYWORD_LEADS: "dotted: a keyword that begins the key (kwsel_a_fn)"}
 
 
-def run(program, json_path):
-    cpu = max(os.sched_getaffinity(0))
-    subprocess.run(["taskset", "-c", str(cpu), program, "--benchmark_repetitions=5",
-                    "--benchmark_out=" + json_path, "--benchmark_out_format=json"],
-                   check=True, stdout=subprocess.DEVNULL)
+def run(program, json_path, cpu, repetitions, min_time):
+    report = rounds.run_rounds(program, rounds.benchmark_names(program), cpu, repetitions,
+                               min_time)
+    with open(json_path, "w") as f:
+        json.dump(report, f, indent=1)
 
 
 def ns_per_match(report):
@@ -81,26 +104,107 @@ def repetitions(report):
     return max(counts) if counts else 0
 
 
+def has_rounds(report):
+    return any("round" in b for b in report["benchmarks"])
+
+
+def cell(group, ns, against_first):
+    """A table cell: the fastest of a group, or the group that ties, as the intervals say."""
+    if len(group) > 1:
+        return "tie: " + ", ".join("`%s` %.1f" % (t, ns[t]) for t in group) + " ns"
+    first = group[0]
+    if not against_first:
+        return "`%s` %.1f ns, alone" % (first, ns[first])
+    runner_up = max(against_first, key=lambda t: against_first[t].ratio)
+    c = against_first[runner_up]
+    return "`%s` %.1f ns: %s of `%s`'s" % (first, ns[first], c.text(), runner_up)
+
+
+def fastest_table(report, sets, keywords):
+    """Markdown: the fastest at each size, among all techniques and among kwsel's semantics."""
+    import stats
+    by_round = rounds.samples(report, lambda b: rounds.ns(b) / b["keys"])
+    groups = [("fastest of all", lambda t: True),
+              ("fastest with kwsel's semantics", lambda t: rounds.semantics_of(report, t)
+               == rounds.KEY_LEADS)]
+    columns, jobs = {}, {}
+    for s in sets:
+        offered = {name.split("/")[1]: got for (name, _), got in by_round.items()
+                   if name.split("/")[2] == s}
+        for title, belongs in groups:
+            members = {t: got for t, got in offered.items() if belongs(t)}
+            if not members:
+                continue
+            order = stats.by_median({t: list(got.values()) for t, got in members.items()})
+            columns[(s, title)] = order, {t: statistics.median(members[t].values())
+                                          for t in order}
+            for t in order[1:]:
+                jobs[(s, title, t)] = rounds.paired(members[order[0]], members[t])
+    found = dict(zip(jobs, stats.compare_all(list(jobs.values()), len(jobs))))
+    lines = ["| keywords | " + " | ".join(title for title, _ in groups) + " |",
+             "|---|" + "---|" * len(groups)]
+    for s in sets:
+        cells = []
+        for title, _ in groups:
+            if (s, title) not in columns:
+                cells.append("")
+                continue
+            order, ns = columns[(s, title)]
+            against_first = {t: found[(s, title, t)] for t in order[1:]}
+            cells.append(cell(stats.tie_group(order, against_first), ns, against_first))
+        head = str(keywords[s]) if s != "user" else "user (%d)" % keywords[s]
+        lines.append("| %s | " % head + " | ".join(cells) + " |")
+    context = report.get("context", {})
+    where = " on CPU %s (other work took %.1f%% of its time)" % (
+        context["cpu"], context["others_share"] * 100) if "others_share" in context else ""
+    lines += ["", "Median ns per match over %d paired rounds%s; a ratio is the fastest's time "
+              "over the runner-up's, with its interval at %.3f%% (Bonferroni for the table's %d "
+              "intervals: 95%% together); a tie names the techniques whose interval against the "
+              "first holds 1." % (repetitions(report), where,
+                                  stats.per_line_level(len(jobs)) * 100, len(jobs))]
+    return "\n".join(lines)
+
+
+def write_docs_table(path, table):
+    with open(path) as f:
+        text = f.read()
+    begin, end = text.find(DOCS_BEGIN), text.find(DOCS_END)
+    if begin < 0 or end < begin:
+        sys.exit("%s lacks the markers of the fastest table" % path)
+    with open(path, "w") as f:
+        f.write(text[:begin + len(DOCS_BEGIN)] + "\n" + table + "\n" + text[end:])
+
+
+def parse(argv):
+    ap = argparse.ArgumentParser(
+        usage=__doc__.split("\n\n")[1][len("usage: "):], description=__doc__.split("\n")[0],
+        epilog=__doc__.split("\n\n", 2)[2], formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--run", metavar="KWSEL_SCALING", help="run the program first")
+    ap.add_argument("--cpu", type=int, metavar="N")
+    ap.add_argument("--repetitions", type=int, default=20, metavar="R", help="rounds (default 20)")
+    ap.add_argument("--min-time", type=float, default=0.05, metavar="S",
+                    help="seconds per benchmark per round (default 0.05)")
+    ap.add_argument("--docs", action="store_true")
+    ap.add_argument("json_path", metavar="SCALING.json")
+    ap.add_argument("out", metavar="OUT.png|OUT.svg")
+    args = ap.parse_args(argv)
+    if args.repetitions < 2:
+        ap.error("--repetitions: at least 2 rounds, to pair")
+    return args
+
+
 def main(argv):
-    needs.usage(__doc__, argv)
-    args = argv[1:]
-    program = None
-    if len(args) >= 2 and args[0] == "--run":
-        program, args = args[1], args[2:]
-    docs = "--docs" in args
-    args = [a for a in args if a != "--docs"]
-    if len(args) != 2:
-        sys.exit(__doc__.strip().split("\n\n")[1])
-    json_path, out = args
-    # matplotlib only for drawing (slope() serves the counts without it), asked before a run.
-    plt = needs.pyplot(argv[0])
-    if program:
-        run(program, json_path)
-    with open(json_path) as f:
+    args = parse(argv[1:])
+    # matplotlib for the chart, and scipy for the table of a run in rounds: asked before any run.
+    needs.require(argv[0], "matplotlib", *(["scipy"] if args.run else []))
+    if args.run:
+        run(args.run, args.json_path, rounds.pinned_cpu(args.cpu, "scaling_chart.py"),
+            args.repetitions, args.min_time)
+    with open(args.json_path) as f:
         report = json.load(f)
     data, keywords, order = ns_per_match(report)
     if not data:
-        sys.exit("%s holds no scaling benchmarks" % json_path)
+        sys.exit("%s holds no scaling benchmarks" % args.json_path)
     sets = sorted(keywords, key=lambda s: (s == "user", keywords[s]))
     generated = [s for s in sets if s != "user"]
 
@@ -113,12 +217,40 @@ def main(argv):
         cells = ["%.1f" % data[t][s] if s in data[t] else "" for s in sets]
         cells.append("%.2f" % slopes[t] if slopes[t] is not None else "")
         print("| `%s` | " % t + " | ".join(cells) + " |")
+    table = None
+    if has_rounds(report):
+        needs.require(argv[0], "scipy")
+        import stats
+        context = report.get("context", {})
+        by_round = rounds.samples(report, lambda b: rounds.ns(b) / b["keys"])
+        # The docs carry the unfit lines with the table they qualify.
+        table = "\n\n".join([fastest_table(report, sets, keywords)] + stats.unfit_lines(
+            context.get("others_share"), context.get("cpu", -1),
+            stats.wide_cells({n: list(v.values()) for (n, _), v in by_round.items()})))
+        print()
+        print(table)
+    else:
+        print("%s holds no rounds: no table of the fastest at each size" % args.json_path,
+              file=sys.stderr)
+    if args.docs and table is None:
+        sys.exit("--docs needs a file of rounds (--run), for the table of the fastest")
 
-    fig, ax = plt.subplots(figsize=(9, 6))
+    draw(report, data, keywords, order, slopes, generated, args.out, args.docs)
+    if args.docs:
+        write_docs_table(os.path.join(DOCS, "scaling.md"), table)
+    return 0
+
+
+def draw(report, data, keywords, order, slopes, generated, out, docs):
+    # matplotlib only here: slope() serves the counts without it.
+    plt = needs.pyplot(sys.argv[0])
+    from matplotlib.lines import Line2D
+    fig, ax = plt.subplots(figsize=(10, 6.5))
     markers = "osD^v<>pP*Xh"
     # Twelve colours that tell apart on screen and in print; the default cycle has ten.
     colours = ["#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b", "#e377c2",
-               "#7f7f7f", "#bcbd22", "#17becf", "#000000", "#aec7e8"]
+               "#7f7f7f", "#bcbd22", "#17becf", "#000000", "#393b79"]
+    largest = max(keywords[s] for s in generated) if generated else None
     for i, t in enumerate(order):
         xs = [keywords[s] for s in generated if s in data[t]]
         ys = [data[t][s] for s in generated if s in data[t]]
@@ -127,24 +259,41 @@ def main(argv):
         label = name if slopes[t] is None else "%s (slope %.2f)" % (name, slopes[t])
         line, = ax.plot(xs, ys, marker=markers[i % len(markers)], markersize=4, label=label,
                         color=colours[i % len(colours)],
-                        linestyle="--" if t.startswith("kwsel") else "-")
+                        linestyle=LINE_STYLES.get(rounds.semantics_of(report, t), "-"))
+        if xs and xs[-1] < largest:
+            # Derived from the data: the technique offers no larger set.
+            ax.annotate("%s stops at %d keywords:\n%s" % (
+                t, xs[-1], STOPS_BECAUSE.get(t, "no larger set offers it")),
+                (xs[-1], ys[-1]), xytext=(12, -22), textcoords="offset points", fontsize=7,
+                color="#333333", arrowprops={"arrowstyle": "-", "color": line.get_color(),
+                                                    "linewidth": 0.6})
         if "user" in data[t]:
             ax.plot([keywords["user"]], [data[t]["user"]], marker=markers[i % len(markers)],
                     markersize=9, markerfacecolor="none", color=line.get_color(),
                     linestyle="none")
+    if "user" in keywords:
+        ax.axvline(keywords["user"], color="#999999", linewidth=0.6, linestyle=":")
+        ax.annotate("user: your set, %d keywords (open markers)" % keywords["user"],
+                    (keywords["user"], 1), xycoords=("data", "axes fraction"),
+                    xytext=(4, -12), textcoords="offset points", fontsize=7, color="#555555")
     ax.set_xscale("log")
     ax.set_yscale("log")
     ax.set_xlabel("keywords in the set")
     ax.set_ylabel("ns per match (median)")
     ax.grid(True, which="both", linewidth=0.3)
-    ax.legend(fontsize=7, loc="upper left")
+    techniques_legend = ax.legend(fontsize=7, loc="upper left")
+    ax.add_artist(techniques_legend)
+    present = [m for m in LINE_STYLES if any(rounds.semantics_of(report, t) == m for t in order)]
+    if present:
+        ax.legend(handles=[Line2D([], [], color="#333333", linestyle=LINE_STYLES[m],
+                                  label=STYLE_LEGEND[m]) for m in present],
+                  fontsize=7, loc="lower right", title="what a key selects", title_fontsize=7)
     context = report.get("context", {})
-    title = ("kwsel_scaling: ns per match against the keyword count, median of %d repetitions;"
-             "\n%s CPUs at %s MHz; half hits, half misses" % (
-                 repetitions(report), context.get("num_cpus", "?"),
-                 context.get("mhz_per_cpu", "?")))
-    if "user" in keywords:
-        title += "; open markers: the user's set"
+    title = ("kwsel_scaling: ns per match against the keyword count, median of %d %s;"
+             "\n%s CPUs at %s MHz%s; half hits, half misses" % (
+                 repetitions(report), "rounds" if has_rounds(report) else "repetitions",
+                 context.get("num_cpus", "?"), context.get("mhz_per_cpu", "?"),
+                 ", pinned to CPU %s" % context["cpu"] if "cpu" in context else ""))
     ax.set_title(title, fontsize=9)
     fig.tight_layout()
     plt.rcParams["svg.hashsalt"] = "kwsel"  # the same input gives the same file
@@ -156,7 +305,7 @@ def main(argv):
         fmt = "svg" if path.endswith(".svg") else "png"
         fig.savefig(path, format=fmt, metadata={"Date": None} if fmt == "svg" else None,
                     dpi=110)
-    return 0
+    plt.close(fig)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The way from kwsel_scaling to the chart: the program lists its sets and its techniques, writes a
-# median per benchmark with its counters, and the chart command prints the table with a slope per
-# technique and draws the chart. Timings are not checked; the slopes are, on a report made up for
-# it.
+# The way from kwsel_scaling to the chart: the program lists its sets and writes a median per
+# benchmark with its counters, and the chart command prints the table with a slope per technique
+# and draws the chart. Timings are not checked; the slopes, the chart's labels and the fastest at
+# each size are, on reports made up for it.
 #
 # usage: pipeline_test.sh PYTHON KWSEL_SCALING SCALING_CHART_PY COUNT...
 # shellcheck source=tests/lib/preamble.sh
@@ -57,8 +57,12 @@ done
 "$python" - "$work/made_up.json" <<'PYTHON' || fail "no made-up report"
 import json, sys
 benchmarks = []
-for technique, power in (("linear", 1.0), ("root", 0.5)):
+for technique, power, sets in (
+        ("linear", 1.0, ("10", "100", "1000", "user")), ("root", 0.5, ("10", "100", "1000", "user")),
+        ("short", 1.0, ("10", "100"))):
     for name, count in (("10", 10), ("100", 100), ("1000", 1000), ("user", 50)):
+        if name not in sets:
+            continue
         ns = 2000 * 3.0 * count ** power * (7 if name == "user" else 1)
         for aggregate, scale in (("mean", 1), ("median", 1), ("stddev", 0), ("cv", 0)):
             benchmarks.append({"name": "scaling/%s/%s_%s" % (technique, name, aggregate),
@@ -73,8 +77,45 @@ PYTHON
 expected='| ns per match | 10 | 100 | 1000 | user (50) | slope |
 |---|---:|---:|---:|---:|---:|
 | `linear` | 30.0 | 300.0 | 3000.0 | 1050.0 | 1.00 |
-| `root` | 9.5 | 30.0 | 94.9 | 148.5 | 0.50 |'
+| `root` | 9.5 | 30.0 | 94.9 | 148.5 | 0.50 |
+| `short` | 30.0 | 300.0 |  |  | 1.00 |'
 [ "$(cat "$work/made_up.md")" = "$expected" ] || fail "made-up table: $(cat "$work/made_up.md")"
-[ -s "$work/made_up.svg" ] || fail "no made-up chart"
+# The chart labels the user's set, says where a line stops, and what its style means.
+for text in "user: your set, 50 keywords (open markers)" "short stops at 100 keywords:"; do
+  grep -qF ">$text" "$work/made_up.svg" || fail "made-up chart lacks \"$text\""
+done
+
+# Made-up rounds with known answers for the fastest at each size: switch beats kwsel_ct at 10,
+# ties gperf at 100 and loses to it at 1000; kwsel_ct, then kwsel alone, has kwsel's semantics.
+"$python" - "$work/rounds.json" <<'PYTHON' || fail "no made-up rounds"
+import json, sys
+ns = {"gperf": {"10": 8, "100": 8, "1000": 8}, "switch": {"10": 4, "100": 8, "1000": 16},
+      "kwsel": {"10": 20, "100": 200, "1000": 2000}, "kwsel_ct": {"10": 5}}
+benchmarks = []
+for r in range(8):
+    load = 1 + 0.05 * (r % 3)  # the round's load, shared by every technique in it
+    for i, (technique, sets) in enumerate(ns.items()):
+        for name, t in sets.items():
+            own = 1 + 0.002 * ((r * 7 + i * 3) % 5 - 2)
+            benchmarks.append({"name": "scaling/%s/%s" % (technique, name),
+                               "run_name": "scaling/%s/%s" % (technique, name),
+                               "run_type": "iteration", "round": r, "sample": 0,
+                               "repetitions": 8, "real_time": 2000 * t * load * own,
+                               "time_unit": "ns", "keys": 2000, "keywords": int(name)})
+json.dump({"context": {"cpu": 3, "others_share": 0.0}, "benchmarks": benchmarks},
+          open(sys.argv[1], "w"))
+PYTHON
+"$chart" "$work/rounds.json" "$work/rounds.svg" >"$work/rounds.md" || fail "chart of rounds ended with $?"
+for text in "what a key selects" "solid: the whole word" "dashed: a leading part of a keyword (kwsel's)" \
+  "kwsel_ct stops at 10 keywords:"; do
+  grep -qF ">$text" "$work/rounds.svg" || fail "chart of rounds lacks \"$text\""
+done
+for row in '^\| 10 \| `switch` 4\.[0-9] ns: 0\.8[0-9] \([0-9.]+–[0-9.]+\) of `kwsel_ct`.s \| `kwsel_ct` 5\.[0-9] ns: 0\.2[0-9] \(' \
+  '^\| 100 \| tie: `(gperf|switch)` 8\.[0-9], `(gperf|switch)` 8\.[0-9] ns \| `kwsel` 20[0-9]\.[0-9] ns, alone \|$' \
+  '^\| 1000 \| `gperf` 8\.[0-9] ns: 0\.5[0-9] \([0-9.]+–[0-9.]+\) of `switch`.s \| `kwsel` 2[0-9.]+ ns, alone \|$'; do
+  grep -Eq "$row" "$work/rounds.md" || fail "fastest table: no row matching $row in: $(cat "$work/rounds.md")"
+done
+grep -q 'Bonferroni for the table.s 8 intervals' "$work/rounds.md" || fail "fastest table: correction"
+if grep -q '^Unfit to tell' "$work/rounds.md"; then fail "calm made-up rounds called unfit"; fi
 
 finish

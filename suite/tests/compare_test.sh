@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The compare command's plumbing, on very short runs whose figures are not checked: one line per
+# benchmark both techniques have and REGEX selects, with two medians, a ratio, an interval and a
+# verdict; a technique against itself; kwsel_scaling's techniques; the correction named for the
+# number of lines; and the refusals.
+#
+# usage: compare_test.sh PYTHON KWSEL_BENCH KWSEL_SCALING SOURCE_DIR
+# shellcheck source=tests/lib/preamble.sh
+source "$(dirname "$0")/../../tests/lib/preamble.sh"
+python=$1
+bench=$2
+scaling=$3
+source=$4
+
+build=$work/build
+mkdir -p "$build/suite/scaling"
+ln -s "$(realpath "$bench")" "$build/suite/kwsel_bench"
+ln -s "$(realpath "$scaling")" "$build/suite/scaling/kwsel_scaling"
+compare() {
+  "$python" "$source/tools/compare.py" --build "$build" --repetitions 3 --min-time 0.001 "$@" \
+    >"$work/out" 2>"$work/err"
+  echo $?
+}
+number='[0-9]+\.[0-9]+'
+line_of() {  # line_of CASE: the regex of a result line of that benchmark
+  echo "^$1 +$number +$number +$number  \[$number, $number\] +(faster|slower|tie) +$number% +$number%$"
+}
+
+"$python" "$source/tools/compare.py" --help >"$work/help" 2>&1 || fail "--help ended with $?"
+grep -q '^usage: tools/compare.py .*A B \[REGEX\]' "$work/help" || fail "--help: $(head -3 "$work/help")"
+
+# Two techniques of kwsel_bench, two benchmarks selected by the name without the technique.
+[ "$(compare kwsel_ct kwsel_fn '^(match/first|scan/misses)$')" = 0 ] || fail "kwsel_ct kwsel_fn: $(cat "$work/err")"
+grep -Eqx "$(line_of scan/misses)" "$work/out" || fail "no line of scan/misses: $(cat "$work/out")"
+grep -Eqx "$(line_of match/first)" "$work/out" || fail "no line of match/first: $(cat "$work/out")"
+[ "$(grep -Ec "^(scan|match)/" "$work/out")" = 2 ] || fail "not 2 result lines: $(cat "$work/out")"
+grep -q 'Bonferroni for 2 lines' "$work/out" || fail "correction not for 2 lines"
+grep -q '^kwsel_ct against kwsel_fn, kwsel_bench: ns per call, median of 3 paired rounds' \
+  "$work/out" || fail "heading: $(head -1 "$work/out")"
+
+# A technique against itself: two samples of one run.
+[ "$(compare kwsel kwsel '^match/last$')" = 0 ] || fail "kwsel kwsel: $(cat "$work/err")"
+grep -Eqx "$(line_of match/last)" "$work/out" || fail "kwsel kwsel: $(cat "$work/out")"
+grep -q '^kwsel against kwsel (two samples of one run)' "$work/out" || fail "kwsel kwsel heading"
+# Two samples, not one twice: their rounds differ, so the interval is more than a point.
+if grep -Eq '^match/last .*\[1\.000, 1\.000\]' "$work/out"; then fail "kwsel kwsel: one sample twice"; fi
+
+# kwsel_scaling's benchmarks, by their names without the technique.
+[ "$(compare gperf re2c '^scaling/(10|30)$')" = 0 ] || fail "scaling: $(cat "$work/err")"
+for case in scaling/10 scaling/30; do
+  grep -Eqx "$(line_of "$case")" "$work/out" || fail "no line of $case: $(cat "$work/out")"
+done
+grep -q 'kwsel_scaling: ns per match' "$work/out" || fail "scaling heading: $(head -1 "$work/out")"
+
+# Refusals: a technique no program has, a REGEX that selects nothing, one round, a foreign CPU.
+[ "$(compare kwsel nosuch)" = 1 ] || fail "an unknown technique: not status 1"
+grep -q 'kwsel_bench: _tcscmp kwsel ' "$work/err" || fail "unknown technique: $(cat "$work/err")"
+[ "$(compare kwsel gperf '^nothing$')" = 1 ] || fail "REGEX selecting nothing: not status 1"
+[ "$(compare --repetitions 1 kwsel gperf)" = 2 ] || fail "one round: not status 2"
+[ "$(compare --cpu 100000 kwsel gperf '^match/first$')" = 1 ] || fail "CPU 100000 accepted"
+grep -q "CPU 100000 is not one of this machine's" "$work/err" || fail "--cpu 100000: $(cat "$work/err")"
+
+finish ok

@@ -1,0 +1,159 @@
+"""Paired rounds of a Google Benchmark program of the suite (kwsel_bench, kwsel_scaling), and what
+the scripts need to know of its benchmarks: their names, the techniques and their semantics.
+
+A round is one process pinned to one CPU that runs every benchmark involved once, in an order
+Google Benchmark shuffles anew in every process (--benchmark_enable_random_interleaving with one
+repetition), so that a change in the machine's load meets every technique of a round alike and
+round k of A pairs with round k of B. A run twice over (a technique compared with itself) gives
+each benchmark two repetitions per round, shuffled among the others, and draws by lot which of
+the two is the first sample.
+
+The merged report keeps Google Benchmark's JSON form (its "context" and one "benchmarks" entry
+per run, run_type "iteration"), each entry with the round ("round") and the sample ("sample", 0
+or 1) it belongs to, so the chart commands read it as they read the program's own output.
+"""
+import json
+import os
+import random
+import subprocess
+import sys
+import time
+
+SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+# What key each technique selects, in the words the programs' --list_techniques uses.
+WHOLE_WORD, KEY_LEADS, KEYWORD_LEADS = "whole_word", "leading_part", "keyword_begins_key"
+
+
+def listed(program):
+    """[(technique, semantics)] as `program` lists them (its --list_techniques), in its order."""
+    out = subprocess.run([program, "--list_techniques"], capture_output=True, text=True,
+                         check=True, stdin=subprocess.DEVNULL).stdout
+    return [tuple(line.split("\t")) for line in out.splitlines() if line.strip()]
+
+
+def semantics_of(report, technique):
+    """WHOLE_WORD, KEY_LEADS, KEYWORD_LEADS, or None: what the program that wrote `report` says
+    of `technique` (it writes its list into the JSON's context as "techniques")."""
+    for item in report.get("context", {}).get("techniques", "").split(","):
+        name, _, semantics = item.partition(":")
+        if name == technique:
+            return semantics
+    return None
+
+
+def benchmark_names(program):
+    """Every benchmark of `program`, in its order."""
+    out = subprocess.run([program, "--benchmark_list_tests=true"], capture_output=True, text=True,
+                         check=True, stdin=subprocess.DEVNULL).stdout
+    return [line.strip() for line in out.splitlines() if line.strip()]
+
+
+def technique_of(name):
+    """kind/technique/case -> technique."""
+    return name.split("/")[1]
+
+
+def case_of(name):
+    """kind/technique/case -> kind/case: what a benchmark measures, whichever technique."""
+    kind, _, case = name.split("/", 2)
+    return kind + "/" + case
+
+
+def exact_filter(names):
+    """A --benchmark_filter that selects exactly `names`."""
+    for n in names:
+        if not all(c.isalnum() or c in "_/" for c in n):
+            raise ValueError("benchmark name %r needs escaping in a filter" % n)
+    return "^(%s)$" % "|".join(names)
+
+
+def idlest_cpu(allowed, seconds=1.0):
+    """The CPU among `allowed` that was idle longest over the next `seconds` (/proc/stat), so
+    the run avoids a CPU another benchmark holds; the last of them if that cannot be read."""
+    def idle():
+        times = {}
+        with open("/proc/stat") as f:
+            for line in f:
+                name, *fields = line.split()
+                if name.startswith("cpu") and name[3:].isdigit():
+                    times[int(name[3:])] = int(fields[3]) + int(fields[4])  # idle + iowait
+        return times
+    try:
+        before = idle()
+        time.sleep(seconds)
+        after = idle()
+        return max(sorted(allowed), key=lambda c: (after[c] - before[c], c))
+    except (OSError, KeyError, ValueError, IndexError):
+        return max(allowed)
+
+
+def pinned_cpu(requested, command):
+    """The CPU to pin to: `requested`, or the idlest this process may use; exits naming the
+    allowed ones when `requested` is not one of them."""
+    allowed = os.sched_getaffinity(0)
+    cpu = idlest_cpu(allowed) if requested is None else requested
+    if cpu not in allowed:
+        sys.exit("%s: CPU %d is not one of this machine's (or this process's): %s"
+                 % (command, cpu, sorted(allowed)))
+    return cpu
+
+
+def run_rounds(program, names, cpu, rounds, min_time, twice=False, extra=(), seed=1):
+    """The merged report of `rounds` rounds of the benchmarks `names` on `cpu`; its context
+    gains "rounds", "cpu" and "others_share" (the share of the CPU's time others took)."""
+    import stats
+    lot = random.Random(seed)
+    rank = {n: i for i, n in enumerate(names)}
+    watch = stats.CpuWatch(cpu).start()
+    merged = {"context": {}, "benchmarks": []}
+    for r in range(rounds):
+        if sys.stderr.isatty():
+            print("\rround %d of %d ..." % (r + 1, rounds), end="", file=sys.stderr, flush=True)
+        out = subprocess.run(
+            ["taskset", "-c", str(cpu), program, "--benchmark_filter=" + exact_filter(names),
+             "--benchmark_min_time=%g" % min_time,
+             "--benchmark_repetitions=%d" % (2 if twice else 1),
+             "--benchmark_enable_random_interleaving=true",
+             "--benchmark_report_aggregates_only=false", "--benchmark_format=json", *extra],
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+            text=True, check=True).stdout
+        report = json.loads(out)
+        merged["context"] = merged["context"] or report["context"]
+        runs = [b for b in report["benchmarks"] if b["run_type"] == "iteration"]
+        # Kept in the program's order, so readers need not sort; the order they ran in is kept
+        # beside.
+        for position, b in enumerate(runs):
+            b["position_in_round"] = position
+        runs.sort(key=lambda b: (rank.get(b["run_name"], len(rank)), b.get("repetition_index", 0)))
+        first_sample = {b["run_name"]: lot.randrange(2) for b in runs}
+        for b in runs:
+            b["round"] = r
+            b["sample"] = b.get("repetition_index", 0) ^ first_sample[b["run_name"]] \
+                if twice else 0
+            b["repetitions"] = rounds
+            merged["benchmarks"].append(b)
+    if sys.stderr.isatty():
+        print(file=sys.stderr)
+    merged["context"].update(rounds=rounds, cpu=cpu, others_share=watch.stop())
+    return merged
+
+
+def ns(run):
+    """A run's time per iteration in ns."""
+    return run["real_time"] * SCALE[run["time_unit"]]
+
+
+def samples(report, value=ns):
+    """{(run_name, sample): {round: value}} of a merged report's runs."""
+    result = {}
+    for b in report["benchmarks"]:
+        if b.get("run_type") == "iteration" and "round" in b:
+            result.setdefault((b["run_name"], b.get("sample", 0)), {})[b["round"]] = value(b)
+    return result
+
+
+def paired(a, b):
+    """The values of two {round: value} in the rounds both have, as two lists in round order."""
+    common = sorted(set(a) & set(b))
+    return [a[r] for r in common], [b[r] for r in common]

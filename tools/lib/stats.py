@@ -1,0 +1,214 @@
+"""The statistics every time comparison of the suite uses: paired rounds, the ratio of medians with
+its confidence interval, the verdict, each cell's spread, and whether the run was fit to tell.
+
+A sample is a list of times, one per round, in round order; two samples compared are paired by
+round (round k of A ran in the same process, interleaved with round k of B), so the bootstrap
+resamples whole rounds and a disturbance that slowed one round slows both sides of it.
+
+- Ratio: median(A) / median(B), below 1 when A takes less time.
+- Interval: scipy.stats.bootstrap over the paired rounds, on that statistic, percentile method
+  (the BCa method's acceleration comes from a jackknife, which a median does not support), with
+  a fixed seed, so the same rounds give the same interval.
+- Correction: Bonferroni. A command that prints m intervals gives each the level 1 - 0.05 / m,
+  so all m hold together at 95%.
+- Verdict: "faster" when the interval lies wholly below 1, "slower" wholly above, else "tie".
+- Spread of a cell: its interquartile range over its median. A quartile, like the median, does
+  not move with one disturbed round, where (max - min) / median would.
+- Unfit to tell: a cell's spread above SPREAD_LIMIT, or the pinned CPU busy with other work
+  (others' share of its time over the run above BUSY_LIMIT, steal time included).
+
+Needs Debian's python3-scipy (and numpy, which it brings).
+"""
+import math
+import os
+import resource
+import time
+
+import numpy
+import scipy.stats
+
+LEVEL = 0.95
+SEED = 20261222
+SPREAD_LIMIT = 0.10
+BUSY_LIMIT = 0.05
+# Each tail of the bootstrap distribution holds at least this many resamples, so that a highly
+# corrected level (1 - 0.05/432 for the results command) still reads a percentile, not the
+# extreme resample.
+TAIL_RESAMPLES = 10
+# Worker processes for many comparisons: a corrected level takes 10**5 resamples and more each.
+WORKERS = 4
+
+
+def short(x):
+    """A ratio in two decimals from 0.1 up, in two significant figures below."""
+    return "%.2f" % x if x >= 0.1 else "%#.2g" % x
+
+
+def per_line_level(lines, level=LEVEL):
+    """Bonferroni: the level of each of `lines` intervals that hold together at `level`."""
+    return 1 - (1 - level) / max(lines, 1)
+
+
+def _ratio_of_medians(a, b, axis=-1):
+    return numpy.median(a, axis=axis) / numpy.median(b, axis=axis)
+
+
+class Comparison:
+    """A/B: the ratio of medians, its interval at `level`, and the verdict."""
+
+    def __init__(self, ratio, low, high, level):
+        self.ratio, self.low, self.high, self.level = ratio, low, high, level
+
+    @property
+    def verdict(self):
+        if self.high < 1:
+            return "faster"
+        if self.low > 1:
+            return "slower"
+        return "tie"
+
+    def text(self):
+        """The ratio and its interval in brief: 0.86 (0.80–0.93)."""
+        return "%s (%s–%s)" % (short(self.ratio), short(self.low), short(self.high))
+
+    def interval(self, digits=3):
+        return "[%.*f, %.*f]" % (digits, self.low, digits, self.high)
+
+    def __repr__(self):
+        return "Comparison(%.4f %s %s)" % (self.ratio, self.interval(4), self.verdict)
+
+
+def compare(a, b, lines=1):
+    """A against B over paired rounds, its interval corrected for `lines` intervals printed."""
+    a = numpy.asarray(a, dtype=float)
+    b = numpy.asarray(b, dtype=float)
+    if a.shape != b.shape or a.ndim != 1 or len(a) < 2:
+        raise ValueError("paired samples of two rounds or more wanted, got %d and %d"
+                         % (a.size, b.size))
+    level = per_line_level(lines)
+    ratio = float(_ratio_of_medians(a, b))
+    if numpy.all(a == b):
+        # Every resample gives exactly 1; the bootstrap would only warn of degenerate data.
+        return Comparison(ratio, ratio, ratio, level)
+    resamples = max(9999, math.ceil(2 * TAIL_RESAMPLES / (1 - level)))
+    result = scipy.stats.bootstrap(
+        (a, b), _ratio_of_medians, paired=True, vectorized=True, confidence_level=level,
+        n_resamples=resamples, batch=20000, method="percentile",
+        random_state=numpy.random.default_rng(SEED))
+    interval = result.confidence_interval
+    return Comparison(ratio, float(interval.low), float(interval.high), level)
+
+
+def _compare_pair(job):
+    return compare(*job)
+
+
+def compare_all(pairs, lines):
+    """[compare(a, b, lines) for (a, b) in pairs], in a few worker processes."""
+    jobs = [(a, b, lines) for a, b in pairs]
+    if len(jobs) < 8:
+        return [compare(*job) for job in jobs]
+    import concurrent.futures
+    workers = max(1, min(WORKERS, len(os.sched_getaffinity(0))))
+    with concurrent.futures.ProcessPoolExecutor(workers) as pool:
+        return list(pool.map(_compare_pair, jobs, chunksize=4))
+
+
+def spread(sample):
+    """Interquartile range over median."""
+    q1, median, q3 = numpy.percentile(numpy.asarray(sample, dtype=float), [25, 50, 75])
+    return (q3 - q1) / median if median else math.inf
+
+
+def by_median(samples):
+    """The names of {name: sample}, least median first."""
+    return sorted(samples, key=lambda t: numpy.median(samples[t]))
+
+
+def tie_group(order, against_first):
+    """The fastest group of a column: order[0], the least median, alone when its interval
+    against every other excludes 1 (against_first[t] is compare(order[0], t)), else with those
+    whose interval against it contains 1, in order of median."""
+    return order[:1] + [t for t in order[1:] if against_first[t].verdict == "tie"]
+
+
+def fastest(samples, lines):
+    """(group, {t: compare(fastest, t)}) of one column {technique: sample, paired by round}."""
+    order = by_median(samples)
+    against_first = dict(zip(order[1:], compare_all(
+        [(samples[order[0]], samples[t]) for t in order[1:]], lines)))
+    return tie_group(order, against_first), against_first
+
+
+def wide_cells(samples, limit=SPREAD_LIMIT):
+    """[(spread, name)] of the cells of {name: sample} whose spread exceeds `limit`, widest
+    first."""
+    return sorted(((spread(s), n) for n, s in samples.items() if spread(s) > limit),
+                  reverse=True)
+
+
+def cpu_ticks(stat_text, cpu):
+    """(busy, idle) clock ticks of one CPU from the text of /proc/stat; busy counts user, nice,
+    system, irq, softirq and steal (time the hypervisor gave another guest)."""
+    for line in stat_text.splitlines():
+        fields = line.split()
+        if fields and fields[0] == "cpu%d" % cpu:
+            user, nice, system, idle, iowait, irq, softirq, steal = (
+                int(v) for v in (fields[1:9] + ["0"] * 8)[:8])
+            return user + nice + system + irq + softirq + steal, idle + iowait
+    raise ValueError("no line of CPU %d in /proc/stat" % cpu)
+
+
+def others_share(before, after, own_seconds, ticks_per_second):
+    """The share of a CPU's time taken by others between two cpu_ticks() readings, when our own
+    processes on it used `own_seconds` of CPU time."""
+    busy = (after[0] - before[0]) / ticks_per_second
+    total = busy + (after[1] - before[1]) / ticks_per_second
+    return max(0.0, busy - own_seconds) / total if total > 0 else 0.0
+
+
+class CpuWatch:
+    """Measures how much of one CPU's time went to others while our children ran pinned to it.
+    Our own CPU time is that of our waited-for children (the benchmark processes), so this
+    process itself must keep off the CPU: start() moves it to the other CPUs it may use."""
+
+    def __init__(self, cpu):
+        self.cpu = cpu
+        allowed = os.sched_getaffinity(0)
+        if len(allowed) > 1 and cpu in allowed:
+            os.sched_setaffinity(0, allowed - {cpu})
+
+    @staticmethod
+    def _children_seconds():
+        usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+        return usage.ru_utime + usage.ru_stime
+
+    def _read(self):
+        with open("/proc/stat") as f:
+            return cpu_ticks(f.read(), self.cpu)
+
+    def start(self):
+        self.before, self.own_before, self.wall_before = (
+            self._read(), self._children_seconds(), time.monotonic())
+        return self
+
+    def stop(self):
+        """Others' share of the CPU since start()."""
+        own = self._children_seconds() - self.own_before
+        return others_share(self.before, self._read(), own, os.sysconf("SC_CLK_TCK"))
+
+
+def unfit_lines(busy_share, cpu, wide, shown=3):
+    """The lines that say why a run was unfit to tell, none when it was fit."""
+    lines = []
+    if busy_share is not None and busy_share > BUSY_LIMIT:
+        lines.append("Unfit to tell: CPU %d was busy with other work for %.1f%% of the run "
+                     "(limit %.0f%%)." % (cpu, busy_share * 100, BUSY_LIMIT * 100))
+    if wide:
+        lines.append("Unfit to tell: %d cell%s spread%s above %.0f%% (interquartile range over "
+                     "median): %s." % (
+                         len(wide), "s" if len(wide) > 1 else "", "" if len(wide) > 1 else "s",
+                         SPREAD_LIMIT * 100,
+                         ", ".join("%s %.1f%%" % (n, s * 100) for s, n in wide[:shown])
+                         + (", ..." if len(wide) > shown else "")))
+    return lines
