@@ -126,7 +126,7 @@ def main():
                     help="count the instructions alone: no timing, no chart")
     args = ap.parse_args()
     if not args.counts_only:
-        needs.require(sys.argv[0], "scipy", "matplotlib")
+        needs.require(sys.argv[0], "matplotlib", "scipy")
     if args.repetitions < 2:
         ap.error("--repetitions: at least 2 rounds, to pair")
     import rounds
@@ -200,7 +200,7 @@ def main():
         return chart.markdown_table(
             "ns / `%s`'s" % reference, panels,
             lambda p, t: ratio_cell(found[(p, t, reference)]) if (p, t, reference) in found
-            else "1" if t == reference and t in data[p] else None)
+            else "1" if t == reference and t in data[p] else None, techniques)
 
     lines = [
         "One run of `tools/results.py` on %s: `lscpu` model name \"%s\", %s CPUs, pinned to "
@@ -215,7 +215,7 @@ def main():
         chart.markdown_table(
             "spread, %", panels,
             lambda p, t: "%.1f" % (stats.spread(list(sample(p, t).values())) * 100)
-            if sample(p, t) else None),
+            if sample(p, t) else None, techniques),
         "",
         chart.markdown_table("instructions per call", panels,
                              lambda p, t: "%.0f" % ir(p, t) if ir(p, t) is not None else None,

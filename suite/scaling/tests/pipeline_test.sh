@@ -102,7 +102,10 @@ for r in range(8):
                                "run_type": "iteration", "round": r, "sample": 0,
                                "repetitions": 8, "real_time": 2000 * t * load * own,
                                "time_unit": "ns", "keys": 2000, "keywords": int(name)})
-json.dump({"context": {"cpu": 3, "others_share": 0.0}, "benchmarks": benchmarks},
+# The semantics, as kwsel_scaling writes its technique list into the context.
+techniques = "gperf:whole_word,switch:whole_word,kwsel:leading_part,kwsel_ct:leading_part"
+json.dump({"context": {"cpu": 3, "others_share": 0.0, "techniques": techniques},
+           "benchmarks": benchmarks},
           open(sys.argv[1], "w"))
 PYTHON
 "$chart" "$work/rounds.json" "$work/rounds.svg" >"$work/rounds.md" || fail "chart of rounds ended with $?"
