@@ -37,6 +37,9 @@ struct keyword_set {
   key_matcher re2c;         // re2c's whole-word DFA
   key_matcher re2c_prefix;  // re2c's DFA of every leading part; null where none was generated
   key_matcher switch_match;
+  // Whether re2c_prefix was generated: a flag, since comparing a function's address with null is
+  // no constant expression in an AddressSanitizer build.
+  bool offers_re2c_prefix;
 };
 
 // Characters of the longest of `count` keywords.
@@ -255,7 +258,7 @@ constexpr auto techniques_over() {
   add(Make::template entry<switch_index<Set>>("switch", semantics::whole_word));
   add(Make::template entry<flat_hash_map_index<Set>>("flat_hash_map", semantics::whole_word));
   add(Make::template entry<re2c_index<Set>>("re2c", semantics::whole_word));
-  if constexpr (Set.re2c_prefix != nullptr) {
+  if constexpr (Set.offers_re2c_prefix) {
     add(Make::template entry<re2c_prefix_index<Set>>("re2c_prefix", semantics::leading_part));
   }
   return list;

@@ -64,8 +64,15 @@ KWSEL_ALWAYS_INLINE inline int op_switch_index(const wchar_t* key) {
 
 // The ten workload keywords as a set: op_list, op_words and what was generated from them.
 constexpr keyword_set<std::size(op_list)> workload_set = {
-    op_list,         op_words.data(), op_count,          longest_keyword(op_words.data(), op_count),
-    gperf_op_lookup, re2c_index,      re2c_prefix_index, op_switch_index,
+    op_list,
+    op_words.data(),
+    op_count,
+    longest_keyword(op_words.data(), op_count),
+    gperf_op_lookup,
+    re2c_index,
+    re2c_prefix_index,
+    op_switch_index,
+    true,
 };
 
 static_assert(workload_set.longest == op_keyword_max_length,

@@ -59,6 +59,7 @@ KWSEL_ALWAYS_INLINE inline int gperf_lookup(const char* bytes, size_t length) {
 constexpr keyword_set<std::size(keyword_list)> set = {
     keyword_list, keywords.data(), keyword_count, longest_keyword(keywords.data(), keyword_count),
     gperf_lookup, re2c_index,      nullptr,       switch_index,
+    false,
 };
 
 static_assert(set.longest == SCALING_MAX_WORD_LENGTH, "gperf's longest keyword must be the set's");
