@@ -198,19 +198,8 @@ int match_alone(const wchar_t* key) {
   return Match(key);
 }
 
-// The compiled form, on the sets whose leading parts it can take (the first, smaller ones); on a
-// larger set it is left out of the table, and this matcher is never called.
-template <const auto& list>
-KWSEL_ALWAYS_INLINE inline int kwsel_ct_or_none(const wchar_t* key) {
-  if constexpr (kwsel_ct_fits<list>) {
-    return kwsel_ct<list>(key);
-  } else {
-    return kwsel_none;
-  }
-}
-
 KWSEL_ALWAYS_INLINE inline int kwsel_ct_index(const wchar_t* key) {
-  return kwsel_ct_or_none<keyword_list>(key);
+  return kwsel_ct<keyword_list>(key);
 }
 
 // One line per technique, so its matcher and its timed pass cannot come apart.
@@ -234,7 +223,6 @@ const scaling_technique techniques[] = {
     technique<flat_hash_map_index>("flat_hash_map", scaling_whole_word),
     technique<binary_search_index>("binary_search", scaling_whole_word),
     technique<switch_index>("switch", scaling_whole_word),
-    // Last, so a set it does not fit leaves it out by its count.
     technique<kwsel_ct_index>("kwsel_ct", scaling_key_leads),
 };
 
@@ -251,5 +239,5 @@ const scaling_set SCALING_SET_RECORD = {
     stream_keys.data(),
     stream_length,
     techniques,
-    std::size(techniques) - (kwsel_ct_fits<keyword_list> ? 0 : 1),
+    std::size(techniques),
 };
