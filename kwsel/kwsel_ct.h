@@ -28,9 +28,9 @@
 // it compiles.
 #pragma once
 
-#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
-#error "kwsel_ct.h needs C++17 or later (compile with -std=c++17)"
-#else
+// Below C++17 the whole header is skipped for the one #error at its end, so that is the only
+// message, not a cascade of template errors.
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) >= 201703L
 
 #include <cstddef>  // size_t
 #include <cstdint>
@@ -61,7 +61,7 @@ template <const auto& list>
 using list_type = std::remove_reference_t<decltype(list)>;
 
 template <const auto& list>
-using char_of = std::remove_const_t<std::remove_extent_t<list_type<list> > >;
+using char_of = std::remove_const_t<std::remove_extent_t<list_type<list>>>;
 
 // Characters are compared and hashed by code value, as unsigned numbers.
 template <class Char>
@@ -69,7 +69,7 @@ using unit = std::make_unsigned_t<Char>;
 
 template <class Char>
 constexpr uint32_t code(Char c) {
-  return static_cast<uint32_t>(static_cast<unit<Char> >(c));
+  return static_cast<uint32_t>(static_cast<unit<Char>>(c));
 }
 
 struct list_shape {
@@ -381,9 +381,9 @@ struct slot_table {
 template <const auto& list>
 struct analysis {
   using Char = char_of<list>;
-  static constexpr bool takes_type = std::is_array<list_type<list> >::value && is_character<Char>;
+  static constexpr bool takes_type = std::is_array<list_type<list>>::value && is_character<Char>;
   static constexpr size_t array_length =
-      takes_type ? sizeof list / sizeof(std::remove_extent_t<list_type<list> >) : 0;
+      takes_type ? sizeof list / sizeof(std::remove_extent_t<list_type<list>>) : 0;
   // Checked before anything reads the list, so an overlong one costs no evaluation.
   static constexpr bool within_array = takes_type && array_length <= max_list_array;
   static constexpr list_shape shape = within_array ? measure(list) : list_shape{};
@@ -583,8 +583,10 @@ KWSEL_ALWAYS_INLINE inline int kwsel_ct(const kwsel_ct_detail::char_of<list>* ke
 
 template <const auto& list>
 KWSEL_ALWAYS_INLINE inline int kwsel_ct(
-    std::basic_string_view<kwsel_ct_detail::char_of<list> > key) {
+    std::basic_string_view<kwsel_ct_detail::char_of<list>> key) {
   return kwsel_ct<list>(key.data(), key.size());
 }
 
+#else
+#error "kwsel_ct.h needs C++17 or later (compile with -std=c++17)"
 #endif  // C++17

@@ -78,8 +78,8 @@ std::vector<text<Char>> probe_keys(const Char* list, const std::vector<Char>& ex
     ext.push_back(*p);
     ext.push_back(static_cast<Char>(*p + 1));
   }
-  for (Char c : {Char('x'), Char('|'), Char(0x7F), static_cast<Char>(0xE9), static_cast<Char>(0xFF),
-                 static_cast<Char>(0x80)}) {
+  for (Char c : {Char(1), Char('x'), Char('|'), Char(0x7F), static_cast<Char>(0xE9),
+                 static_cast<Char>(0xFF), static_cast<Char>(0x80)}) {
     ext.push_back(c);
   }
   for (const text<Char>& token : tokens_of(list)) {
@@ -167,6 +167,29 @@ TEST(KwselCompiled, GivesTheWalkersAnswerOnEveryLeadingPartAndItsExtensions) {
   EVERY_TYPE(ct_embedded_nul);
   EVERY_TYPE(ct_high);
   EVERY_TYPE(ct_largest);
+}
+
+// Lists of characters above 8 bits, packed 16 or 32 bits a character: a key that packed at a
+// narrower width would look like another (a 1 after "a" like U+0161) selects only its own.
+inline constexpr wchar_t ct_bmp[] = L"\u0161\u0162|\uFF61x|a\u0100|ab";
+inline constexpr char16_t ct_bmp_u16[] = u"\u0161\u0162|\uFF61x|a\u0100|ab";
+inline constexpr char32_t ct_bmp_u32[] = U"\u0161\u0162|\uFF61x|a\u0100|ab";
+inline constexpr char32_t ct_astral_u32[] = U"\U00010061b|\u0161|a|\U0001F600";
+
+TEST(KwselCompiled, PacksCharactersAbove8BitsAtTheirWidth) {
+  EXPECT_EQ(kwsel_ct_detail::compiled<ct_bmp>::width, 16u);
+  EXPECT_EQ(kwsel_ct_detail::compiled<ct_astral_u32>::width, 32u);
+  expect_walker_answers<ct_bmp>("ct_bmp");
+  expect_walker_answers<ct_bmp_u16>("ct_bmp_u16");
+  expect_walker_answers<ct_bmp_u32>("ct_bmp_u32");
+#if WCHAR_MAX > 0xFFFF
+  // The walker, the reference, holds these as wchar_t.
+  expect_walker_answers<ct_astral_u32>("ct_astral_u32", {0x10062, 0x1F601, 0x20061});
+#endif
+  EXPECT_EQ(kwsel_ct<ct_bmp_u16>(u"a\u0001"), kwsel_none);
+  EXPECT_EQ(kwsel_ct<ct_bmp_u16>(u"\u0161"), 0);
+  EXPECT_EQ(kwsel_ct<ct_astral_u32>(U"\U00010061"), 0);
+  EXPECT_EQ(kwsel_ct<ct_astral_u32>(U"\u0061"), 2);
 }
 
 // Wide characters whose low bits are a keyword's letter, which a hash of truncated characters
