@@ -569,8 +569,12 @@ KWSEL_ALWAYS_INLINE inline int kwsel_ct(const kwsel_ct_detail::char_of<list>* ke
       return kwsel_none;
     }
     uint64_t word[form::words] = {};
+    // Bounded by the constant alone, so it unrolls as the terminated form's loop does.
 #pragma GCC unroll 64
-    for (size_t i = 0; i < form::longest && i < length; ++i) {
+    for (size_t i = 0; i < form::longest; ++i) {
+      if (i == length) {
+        break;
+      }
       uint32_t c = kwsel_ct_detail::code(key[i]);
       if (!form::in_list(c)) {
         return kwsel_none;
