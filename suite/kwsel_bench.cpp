@@ -13,9 +13,11 @@
 // code as it is, but a known number of times, so an instruction counter can divide by it.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>  // strtol
 #include <cstring>
+#include <cwchar>  // wcslen
 #include <string>
 #include <vector>
 
@@ -81,6 +83,28 @@ void match_alone(benchmark::State& state, const wchar_t* key) {
   }
 }
 
+KWSEL_ALWAYS_INLINE inline size_t opaque_length(size_t n) {
+  asm volatile("" : "+r"(n));
+  return n;
+}
+
+// kwsel_ct given the key's length, as a parser that holds its tokens' lengths calls it.
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_n_index(const wchar_t* key, size_t length) {
+  return kwsel_ct<op_list>(key, length);
+}
+
+// As match_alone, for a matcher that takes the key's length: the caller knows it, so it is
+// counted once, outside the timed loop, and passed through an opaque step as the key is.
+template <int (*Match)(const wchar_t*, size_t)>
+void match_alone_counted(benchmark::State& state, const wchar_t* key) {
+  const size_t length = wcslen(key);
+  for (auto _ : state) {
+    const wchar_t* k = opaque(key);
+    int result = Match(k, opaque_length(length));
+    benchmark::DoNotOptimize(result);
+  }
+}
+
 using match_benchmark = void (*)(benchmark::State&, const wchar_t*);
 
 struct match_technique {
@@ -102,6 +126,7 @@ const match_technique match_techniques[] = {
     {"re2c", match_alone<re2c_index>},
     {"re2c_prefix", match_alone<re2c_prefix_index>},
     {"kwsel_ct", match_alone<kwsel_ct_index>},
+    {"kwsel_ct_n", match_alone_counted<kwsel_ct_n_index>},
 };
 
 // One matcher on the varied stream, one key per iteration, cycling through the stream's keys in
@@ -114,6 +139,34 @@ void match_stream(benchmark::State& state) {
     const wchar_t* k = stream_keys[next];
     benchmark::DoNotOptimize(k);
     int result = Match(k);
+    benchmark::DoNotOptimize(result);
+    next = next + 1 == stream_key_count ? 0 : next + 1;
+  }
+}
+
+// The stream's key lengths, counted once, before the first timed loop that needs them (the
+// stream itself is made before main in another file, so not from a static initializer here).
+const std::array<size_t, stream_key_count>& stream_key_lengths() {
+  static const std::array<size_t, stream_key_count> lengths = [] {
+    std::array<size_t, stream_key_count> counted{};
+    for (size_t i = 0; i < stream_key_count; ++i) {
+      counted[i] = wcslen(stream_keys[i]);
+    }
+    return counted;
+  }();
+  return lengths;
+}
+
+template <int (*Match)(const wchar_t*, size_t)>
+void match_stream_counted(benchmark::State& state) {
+  const std::array<size_t, stream_key_count>& lengths = stream_key_lengths();
+  size_t next = 0;
+  for (auto _ : state) {
+    const wchar_t* k = stream_keys[next];
+    size_t length = lengths[next];
+    benchmark::DoNotOptimize(k);
+    benchmark::DoNotOptimize(length);
+    int result = Match(k, length);
     benchmark::DoNotOptimize(result);
     next = next + 1 == stream_key_count ? 0 : next + 1;
   }
@@ -139,6 +192,7 @@ const stream_match_technique stream_match_techniques[] = {
     {"re2c", match_stream<re2c_index>},
     {"re2c_prefix", match_stream<re2c_prefix_index>},
     {"kwsel_ct", match_stream<kwsel_ct_index>},
+    {"kwsel_ct_n", match_stream_counted<kwsel_ct_n_index>},
 };
 
 // One line per named workload: its name, then its arguments after the program name (the

@@ -38,6 +38,9 @@ cmp -s "$dir/stdout" "$out/results.md" || fail "results.md is not what it printe
 # repetitions ran interleaved.
 mapfile -t techniques < <("$bench" --benchmark_list_tests=true | awk -F/ '$1 == "scan" && !seen[$2]++ { print $2 }')
 [ "${#techniques[@]}" -ge 9 ] || fail "kwsel_bench lists ${#techniques[@]} techniques"
+# A technique may be timed on single keys only (kwsel_ct_n): the panel of first keys has its own.
+mapfile -t match_techniques < <("$bench" --benchmark_list_tests=true | awk -F/ '$1 == "match" && !seen[$2]++ { print $2 }')
+benchmarks=$((2 * ${#techniques[@]} + ${#match_techniques[@]}))
 for title in "ns per call" "instructions per call"; do
   grep -qxF "| $title | last_hit | misses | first key |" "$dir/stdout" || fail "no table \"$title\""
 done
@@ -53,8 +56,8 @@ cpu=$(sed -n 's/.*pinned to CPU \([0-9]*\); \(g++\|clang++\) [0-9].*/\1/p' "$dir
 [ -n "$cpu" ] && [[ "$allowed" == *" $cpu "* ]] || fail "no CPU of$allowed and compiler named"
 
 # Every repetition is kept: the error bars are drawn from them.
-[ "$(grep -c '"run_type": "iteration"' "$out/suite.json")" = $((3 * 3 * ${#techniques[@]})) ] ||
-  fail "suite.json does not hold 3 repetitions of each of $((3 * ${#techniques[@]})) benchmarks"
+[ "$(grep -c '"run_type": "iteration"' "$out/suite.json")" = $((3 * benchmarks)) ] ||
+  fail "suite.json does not hold 3 repetitions of each of $benchmarks benchmarks"
 
 # The chart: legend, unit, caption, instructions beside the times, error bars.
 for text in "kwsel's four forms" "the other techniques (peers)" \
@@ -62,7 +65,7 @@ for text in "kwsel's four forms" "the other techniques (peers)" \
   grep -qF "$text" "$out/bench.svg" || fail "chart lacks \"$text\""
 done
 [ "$(grep -c '>ns per call<' "$out/bench.svg")" = 3 ] || fail "not every panel's axis says ns per call"
-[ "$(grep -Ec '> [0-9.]+ ns · [0-9]+ instr<' "$out/bench.svg")" = $((3 * ${#techniques[@]})) ] ||
+[ "$(grep -Ec '> [0-9.]+ ns · [0-9]+ instr<' "$out/bench.svg")" = "$benchmarks" ] ||
   fail "not every bar has its ns and instructions beside it"
 
 # A CPU that is not the machine's is refused.
