@@ -7,9 +7,10 @@
 //   kwsel_ct<ops>(std::wstring_view(word));
 //
 // Needs C++17 (an `auto` template parameter, `if constexpr`); g++'s and clang's default limits of
-// compile-time evaluation suffice for every list it takes. Its limits: tokens of at most 64
-// characters and at most 32768 distinct leading parts, in a list array of at most 65536
-// characters. The compile time and memory by list size are tabled in docs/compiled.md.
+// compile-time evaluation suffice for every list it takes (no -fconstexpr-steps). Its limits:
+// tokens of at most 64 characters and at most 32768 distinct leading parts (about 5900 keywords
+// of seven letters), in a list array of at most 65536 characters. The compile time and memory by
+// list size are tabled in docs/compiled.md (at 1000 such keywords, about 1 s and 120 MB).
 //
 // The answer of kwsel (the first token of which the key is a leading part) depends only on the
 // key's first L + 1 characters, L being the longest token: a longer key matches nothing. So the
@@ -17,10 +18,10 @@
 // with the first token that has it, walking a trie of the tokens. A part's characters are packed
 // into 64-bit words at the narrowest width (8, 16 or 32 bits) that holds every character of the
 // list, and a two-level hash-and-displace places each part in a slot of its own: one hash of the
-// packed words and the length picks a bucket by its top bits, and the bucket's odd multiplier
-// places its parts. A match packs the key as it reads it, loads one bucket multiplier and one
-// slot, and compares words: a key that is not the part stored there selects nothing. A list of a
-// few parts keeps a single bucket, whose multiplier folds into the hash, and no bucket load.
+// packed words picks a bucket by its top bits, and the bucket's odd multiplier places its parts.
+// A match packs the key as it reads it, loads one bucket multiplier and one slot, and compares
+// words: a key that is not the part stored there selects nothing. A list of a few parts keeps a
+// single bucket, whose multiplier folds into the hash, and no bucket load.
 //
 // The list is a constexpr character array (char, wchar_t of either width, char16_t, char32_t),
 // passed by reference as a template parameter; the key has the same character type. A list it
@@ -113,8 +114,8 @@ constexpr unsigned ceil_log2(size_t n) {
 }
 
 // The packing: `width` bits per character, 64 / width characters per word, the first character
-// in the lowest bits. A character of the list is never 0, so a packed text and its length are
-// one-to-one with the text.
+// in the lowest bits. A character of the list is never 0, so the packed words alone tell every
+// text from every other, its length included.
 constexpr unsigned width_for(uint32_t top_code) {
   return top_code <= 0xFF ? 8 : top_code <= 0xFFFF ? 16 : 32;
 }
