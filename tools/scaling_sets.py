@@ -39,6 +39,9 @@ LETTERS = "abcdefghijklmnopqrstuvwxyz"
 MIN_LENGTH, MAX_LENGTH = 2, 12
 STREAM_LENGTH = 2000  # keys per stream, at least twice the set's count
 KEYWORD_SEED = 0x6B7773656C  # "kwsel"
+# kwsel_ct's limits (kwsel/kwsel_ct.h): a user's set beyond them is refused, as every technique
+# is built over it.
+CT_MAX_PARTS, CT_MAX_ARRAY, CT_MAX_LONGEST = 32768, 65536, 64
 
 
 class SplitMix64:
@@ -99,6 +102,9 @@ def read_user_keywords(path):
             if any(c == "|" or not "!" <= c <= "~" for c in w):
                 sys.exit(where + "%r: a keyword holds only printable ASCII characters, no blank"
                          " and no '|'" % w)
+            if len(w) > CT_MAX_LONGEST:
+                sys.exit(where + "%r: longer than the %d characters a keyword of kwsel_ct may have"
+                         % (w, CT_MAX_LONGEST))
             for earlier in words:
                 if earlier == w:
                     sys.exit(where + "%r repeats an earlier keyword" % w)
@@ -108,6 +114,13 @@ def read_user_keywords(path):
             words.append(w)
     if not words:
         sys.exit("%s: no keywords" % path)
+    # Every technique is built over the set, kwsel_ct included: its limits (kwsel/kwsel_ct.h).
+    parts = {w[:n] for w in words for n in range(len(w) + 1)}
+    if len(parts) > CT_MAX_PARTS or len("|".join(words)) + 1 > CT_MAX_ARRAY:
+        sys.exit("%s: %d keywords with %d distinct leading parts in %d characters: more than the"
+                 " %d parts in %d characters that kwsel_ct takes"
+                 % (path, len(words), len(parts), len("|".join(words)) + 1, CT_MAX_PARTS,
+                    CT_MAX_ARRAY))
     return words
 
 
