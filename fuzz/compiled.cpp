@@ -3,8 +3,9 @@
 // with its length. The lists are fixed at compile time (ct_largest takes the two-level hash, the
 // others a single bucket); the fuzzer picks one and the key.
 //
-// Fields: selector (its first character picks the list, its second the character type), key. A
-// key character is cut to the chosen type's width, as a program holding that type would have it.
+// Fields: selector (its first character picks the list, its second the character type, a third,
+// if any, where a NUL goes into the key of known length), key. A key character is cut to the
+// chosen type's width, as a program holding that type would have it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -30,7 +31,7 @@ std::wstring widen(const std::basic_string<Char>& s) {
 // The key twice: without its NULs, terminated; and whole, NULs kept, with its length (in a
 // block of exactly its size), where a NUL matches no character of a token.
 template <const auto& list>
-void check(const std::wstring& key_field, const char* list_name) {
+void check(const std::wstring& key_field, size_t nul_at, const char* list_name) {
   using Char = kwsel_ct_detail::char_of<list>;
   std::basic_string<Char> key;
   std::basic_string<Char> counted;
@@ -40,6 +41,9 @@ void check(const std::wstring& key_field, const char* list_name) {
     if (cut != Char(0)) {
       key.push_back(cut);
     }
+  }
+  if (nul_at <= counted.size()) {
+    counted.insert(counted.begin() + static_cast<std::ptrdiff_t>(nul_at), Char(0));
   }
   std::unique_ptr<Char[]> exact(new Char[key.size() + 1]);
   key.copy(exact.get(), key.size());
@@ -60,7 +64,7 @@ void check(const std::wstring& key_field, const char* list_name) {
               input + " of length " + std::to_string(counted.size()));
 }
 
-using checker = void (*)(const std::wstring& key, const char* list_name);
+using checker = void (*)(const std::wstring& key, size_t nul_at, const char* list_name);
 
 struct list_entry {
   const char* name;
@@ -94,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::wstring& selector = fields[0];
   size_t list = selector.size() > 0 ? static_cast<uint32_t>(selector[0]) % list_count : 0;
   size_t type = selector.size() > 1 ? static_cast<uint32_t>(selector[1]) % 4 : 0;
-  lists[list].in_type[type](fields[1], lists[list].name);
+  size_t nul_at = selector.size() > 2 ? static_cast<uint32_t>(selector[2]) % (fields[1].size() + 1)
+                                      : std::wstring::npos;
+  lists[list].in_type[type](fields[1], nul_at, lists[list].name);
   return 0;
 }
