@@ -185,7 +185,10 @@ TEST(KwselCompiledSets, SelectsTheFirstTokenOfEachLeadingPartAndReadsNoFurtherTh
                 expect_exact_on<SET(ct_scaling_300)>(g, "300 keywords") +
                 expect_exact_on<SET(ct_scaling_1000)>(g, "1000 keywords") +
                 expect_exact_on<SET(ct_scaling_4000)>(g, "4000 keywords");
-  std::printf("kwsel_ct checked on %zu keys, each in three calls\n", keys);
+  std::printf(
+      "kwsel_ct checked on %zu keys: with their length, as a view and, but for those\n"
+      "holding a NUL, terminated\n",
+      keys);
 }
 
 // What the build takes is what kwsel_ct_fits says it takes.
