@@ -1,9 +1,11 @@
 // kwsel_ct against the walker and against the rule "the first token of which the key is a leading
-// part", on every test list in every character type kwsel_ct handles. The lists are fixed at
-// compile time; the fuzzer picks one and the key.
+// part", on every test list in every character type kwsel_ct handles, with the key terminated and
+// with its length. The lists are fixed at compile time (ct_largest takes the two-level hash, the
+// others a single bucket); the fuzzer picks one and the key.
 //
-// Fields: selector (its first character picks the list, its second the character type), key. A
-// key character is cut to the chosen type's width, as a program holding that type would have it.
+// Fields: selector (its first character picks the list, its second the character type, a third,
+// if any, where a NUL goes into the key of known length), key. A key character is cut to the
+// chosen type's width, as a program holding that type would have it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,19 +28,28 @@ std::wstring widen(const std::basic_string<Char>& s) {
   return out;
 }
 
+// The key twice: without its NULs, terminated; and whole, NULs kept, with its length (in a
+// block of exactly its size), where a NUL matches no character of a token.
 template <const auto& list>
-void check(const std::wstring& key_field, const char* list_name) {
+void check(const std::wstring& key_field, size_t nul_at, const char* list_name) {
   using Char = kwsel_ct_detail::char_of<list>;
   std::basic_string<Char> key;
+  std::basic_string<Char> counted;
   for (wchar_t c : key_field) {
     Char cut = static_cast<Char>(c);
+    counted.push_back(cut);
     if (cut != Char(0)) {
       key.push_back(cut);
     }
   }
+  if (nul_at <= counted.size()) {
+    counted.insert(counted.begin() + static_cast<std::ptrdiff_t>(nul_at), Char(0));
+  }
   std::unique_ptr<Char[]> exact(new Char[key.size() + 1]);
   key.copy(exact.get(), key.size());
   exact[key.size()] = Char(0);
+  std::unique_ptr<Char[]> bare(new Char[counted.size() > 0 ? counted.size() : 1]);
+  counted.copy(bare.get(), counted.size());
 
   std::wstring wide_list = widen(std::basic_string<Char>(list));
   std::wstring wide_key = widen(key);
@@ -47,9 +58,13 @@ void check(const std::wstring& key_field, const char* list_name) {
   int actual = kwsel_ct<list>(exact.get());
   expect_same(actual, ref_walk(wide_key, wide_list, L'|'), "kwsel_ct against the rule", input);
   expect_same(actual, kwsel(wide_key.c_str(), wide_list.c_str()), "kwsel_ct against kwsel", input);
+  int expected = counted.size() == key.size() ? actual : kwsel_none;
+  expect_same(kwsel_ct<list>(bare.get(), counted.size()), expected,
+              "kwsel_ct with the key's length against the rule",
+              input + " of length " + std::to_string(counted.size()));
 }
 
-using checker = void (*)(const std::wstring& key, const char* list_name);
+using checker = void (*)(const std::wstring& key, size_t nul_at, const char* list_name);
 
 struct list_entry {
   const char* name;
@@ -83,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::wstring& selector = fields[0];
   size_t list = selector.size() > 0 ? static_cast<uint32_t>(selector[0]) % list_count : 0;
   size_t type = selector.size() > 1 ? static_cast<uint32_t>(selector[1]) % 4 : 0;
-  lists[list].in_type[type](fields[1], lists[list].name);
+  size_t nul_at = selector.size() > 2 ? static_cast<uint32_t>(selector[2]) % (fields[1].size() + 1)
+                                      : std::wstring::npos;
+  lists[list].in_type[type](fields[1], nul_at, lists[list].name);
   return 0;
 }

@@ -3,22 +3,39 @@
 //
 //   inline constexpr wchar_t ops[] = L"add|rem|sub";
 //   switch (static_cast<unsigned>(kwsel_ct<ops>(key))) { ... }
+//   kwsel_ct<ops>(buffer + at, length);   // a key of known length, not NUL-terminated
+//   kwsel_ct<ops>(std::wstring_view(word));
+//
+// Needs C++17 (an `auto` template parameter, `if constexpr`); g++'s and clang's default limits of
+// compile-time evaluation suffice for every list it takes (no -fconstexpr-steps). Its limits:
+// tokens of at most 64 characters and at most 32768 distinct leading parts (about 5900 keywords
+// of seven letters), in a list array of at most 65536 characters. The compile time and memory by
+// list size are tabled in docs/compiled.md (at 1000 such keywords, about 1 s and 120 MB).
 //
 // The answer of kwsel (the first token of which the key is a leading part) depends only on the
 // key's first L + 1 characters, L being the longest token: a longer key matches nothing. So the
-// compiler lists every leading part of every token (the whole token, each prefix, the empty key)
-// with the token it selects, and searches for a multiplicative hash of the key's length and first
-// characters under which no two different leading parts share a slot. A match then reads at most
-// L + 1 characters, stopping at the terminator, hashes them, and compares them with the one
-// leading part stored in their slot: a key that is not stored there selects nothing.
+// compiler lists every distinct leading part of the tokens (the empty key included), each once
+// with the first token that has it, walking a trie of the tokens. A part's characters are packed
+// into 64-bit words at the narrowest width (8, 16 or 32 bits) that holds every character of the
+// list, and a two-level hash-and-displace places each part in a slot of its own: one hash of the
+// packed words picks a bucket by its top bits, and the bucket's odd multiplier places its parts.
+// A match packs the key as it reads it, loads one bucket multiplier and one slot, and compares
+// words: a key that is not the part stored there selects nothing. A list of a few parts keeps a
+// single bucket, whose multiplier folds into the hash, and no bucket load.
 //
 // The list is a constexpr character array (char, wchar_t of either width, char16_t, char32_t),
-// passed by reference as a template parameter; the key is a NUL-terminated string of the same
-// character type. A list the search cannot handle fails to compile with a static_assert.
+// passed by reference as a template parameter; the key has the same character type. A list it
+// cannot take fails to compile with a static_assert; kwsel_ct_fits<list> says beforehand whether
+// it compiles.
 #pragma once
+
+// Below C++17 the whole header is skipped for the one #error at its end, so that is the only
+// message, not a cascade of template errors.
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) >= 201703L
 
 #include <cstddef>  // size_t
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 #include "kwsel/attributes.h"
@@ -26,12 +43,15 @@
 
 namespace kwsel_ct_detail {
 
-// Limits checked before any search starts. Beyond them a single-level hash of this kind needs
-// tables (and compile-time steps) out of proportion to the list.
-constexpr size_t max_parts = 512;   // leading parts, counted per token: sum of (length + 1)
-constexpr size_t max_longest = 64;  // characters of the longest token
-constexpr unsigned extra_bits = 5;  // the table grows to at most 2^5 times its smallest size
-constexpr int trials_per_shape = 200;
+// The limits keep every compile-time evaluation within the compilers' default budgets (clang:
+// a million steps per constant; g++: 262144 iterations per loop): the trie walk costs a few steps
+// per character of the list, the placement a few per distinct part.
+constexpr size_t max_list_array = 65536;   // characters of the list's array, its NUL included
+constexpr size_t max_parts = 32768;        // distinct leading parts, the empty key included
+constexpr size_t max_longest = 64;         // characters of the longest token
+constexpr size_t single_level_parts = 64;  // up to here one bucket is tried first
+constexpr int single_level_trials = 64;    // multipliers tried per table size, one bucket
+constexpr int bucket_trials = 4096;        // multipliers tried per bucket, two levels
 
 template <class Char>
 constexpr bool is_character =
@@ -58,7 +78,7 @@ struct list_shape {
   size_t length;
   size_t tokens;
   size_t longest;
-  size_t parts;
+  uint32_t top_code;  // the largest character code of any token
 };
 
 // Tokens as the walker sees them: an empty list has none, empty tokens keep their places, and a
@@ -66,27 +86,21 @@ struct list_shape {
 template <class Char, size_t N>
 constexpr list_shape measure(const Char (&list)[N]) {
   list_shape s{false, 0, 0, 0, 0};
-  while (s.length < N && list[s.length] != Char(0)) {
-    ++s.length;
+  size_t run = 0;
+  for (; s.length < N && list[s.length] != Char(0); ++s.length) {
+    if (list[s.length] == Char('|')) {
+      ++s.tokens;
+      s.longest = run > s.longest ? run : s.longest;
+      run = 0;
+    } else {
+      ++run;
+      s.top_code = code(list[s.length]) > s.top_code ? code(list[s.length]) : s.top_code;
+    }
   }
   s.terminated = s.length < N;
-  if (s.length == 0) {
-    return s;
-  }
-  size_t run = 0;
-  for (size_t i = 0; i <= s.length; ++i) {
-    bool at_end = i == s.length;
-    if (!at_end && list[i] != Char('|')) {
-      ++run;
-      continue;
-    }
-    if (at_end && list[i - 1] == Char('|')) {
-      break;
-    }
+  if (s.length > 0 && list[s.length - 1] != Char('|')) {
     ++s.tokens;
     s.longest = run > s.longest ? run : s.longest;
-    s.parts += run + 1;
-    run = 0;
   }
   return s;
 }
@@ -99,238 +113,421 @@ constexpr unsigned ceil_log2(size_t n) {
   return bits;
 }
 
-// A leading part: the first `length` characters of the token at `start`, selecting `answer`.
-struct part {
-  size_t start;
-  size_t length;
-  int answer;
-};
-
-template <size_t Parts>
-struct part_list {
-  part at[Parts > 0 ? Parts : 1];
-  size_t count;
-};
-
-// Every leading part of every token, in list order: a part that occurs twice (the empty key,
-// "a" in "ab|ac", a duplicate token) comes first with the token that selects it.
-template <class Char, size_t N, size_t Parts>
-constexpr part_list<Parts> list_parts(const Char (&list)[N], size_t length) {
-  part_list<Parts> out{};
-  size_t start = 0;
-  int token = 0;
-  for (size_t i = 0; i <= length && out.count < Parts; ++i) {
-    if (i < length && list[i] != Char('|')) {
-      continue;
-    }
-    for (size_t m = 0; m <= i - start && out.count < Parts; ++m) {
-      out.at[out.count++] = part{start, m, token};
-    }
-    start = i + 1;
-    ++token;
-  }
-  return out;
+// The packing: `width` bits per character, 64 / width characters per word, the first character
+// in the lowest bits. A character of the list is never 0, so the packed words alone tell every
+// text from every other, its length included.
+constexpr unsigned width_for(uint32_t top_code) {
+  return top_code <= 0xFF ? 8 : top_code <= 0xFFFF ? 16 : 32;
 }
 
-// The hash: the key's length (at most L + 1) and its first `positions` characters, each times a
-// multiplier; the top `bits` bits of the sum pick the slot. A character past the terminator
-// counts as 0, so a leading part and the key equal to it hash alike.
-template <size_t Longest>
-struct hash_params {
-  bool found;
-  unsigned bits;
-  size_t positions;
-  uint32_t length_mult;
-  uint32_t mult[Longest > 0 ? Longest : 1];
-};
-
-template <size_t Longest>
-constexpr uint32_t slot_of(const hash_params<Longest>& h, uint32_t length, const uint32_t* c) {
-  uint32_t sum = length * h.length_mult;
-  for (size_t p = 0; p < h.positions; ++p) {
-    sum += c[p] * h.mult[p];
-  }
-  return sum >> (32 - h.bits);
+constexpr size_t words_for(size_t longest, unsigned width) {
+  return longest * width <= 64 ? 1 : (longest * width + 63) / 64;
 }
 
-// The characters of a part as a key would give them: the part's own, then zeros.
-template <class Char, size_t N, size_t Longest>
-struct part_codes {
-  uint32_t c[Longest + 1];
-};
-
-template <size_t Longest, class Char, size_t N>
-constexpr part_codes<Char, N, Longest> codes_of(const Char (&list)[N], const part& p) {
-  part_codes<Char, N, Longest> out{};
-  for (size_t i = 0; i < p.length; ++i) {
-    out.c[i] = code(list[p.start + i]);
-  }
-  return out;
+// The answer shares the last word with the text when the text leaves 32 bits of it free.
+constexpr bool answer_in_last_word(size_t longest, unsigned width) {
+  return longest * width - (words_for(longest, width) - 1) * 64 <= 32;
 }
 
-template <class Char, size_t N>
-constexpr bool same_text(const Char (&list)[N], const part& a, const part& b) {
-  if (a.length != b.length) {
-    return false;
-  }
-  for (size_t i = 0; i < a.length; ++i) {
-    if (list[a.start + i] != list[b.start + i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Both parts agree on everything the hash reads, so no multiplier can tell them apart.
-template <class Char, size_t N>
-constexpr bool same_hash_input(const Char (&list)[N], const part& a, const part& b,
-                               size_t positions) {
-  if (a.length != b.length) {
-    return false;
-  }
-  for (size_t i = 0; i < positions && i < a.length; ++i) {
-    if (list[a.start + i] != list[b.start + i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// A fixed sequence of odd multipliers (splitmix64), so every build finds the same hash.
-constexpr uint32_t next_mult(uint64_t* state) {
+// A fixed sequence (splitmix64), so every build finds the same hash.
+constexpr uint64_t next_random(uint64_t* state) {
   uint64_t z = (*state += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return static_cast<uint32_t>(z ^ (z >> 31)) | 1u;
+  return z ^ (z >> 31);
 }
 
-// A slot is taken in the current trial when its stamp is the trial's number, so a new trial
-// starts without clearing the table.
-template <size_t Slots>
-struct occupancy {
-  int32_t stamp[Slots];
-  int16_t part[Slots];  // index into the part list
+constexpr uint64_t seed = 0x6B77'7365'6C5F'6374ull;
+
+// The first-level hash: each packed word times its own odd multiplier, plus an offset, so the empty
+// key does not always land in slot 0. The length adds nothing: no character is 0, so the packed
+// words already tell every length apart, and hashing it would cost a register move per character.
+template <size_t Words>
+struct hash_key {
+  uint64_t word_mult[Words];
+  uint64_t offset;
 };
 
-// Fewest hashed characters first (cheapest match), then the smallest table; within each, a fixed
-// number of multiplier sets. Equal parts may share a slot (the first keeps it); two different
-// parts with the same hash input end the search for that number of characters at once.
-template <size_t Longest, size_t Parts, class Char, size_t N>
-constexpr hash_params<Longest> search(const Char (&list)[N], const part_list<Parts>& parts) {
-  constexpr unsigned min_bits = ceil_log2(Parts) + 1;
-  constexpr size_t max_slots = size_t{1} << (min_bits + extra_bits);
-  uint64_t state = 0x6B77'7365'6C5F'6374ull;
-  hash_params<Longest> h{};
-  occupancy<max_slots> used{};
-  int32_t stamp = 0;
-  for (size_t positions = 0; positions <= Longest; ++positions) {
-    bool separable = true;
-    for (unsigned bits = min_bits; bits <= min_bits + extra_bits && separable; ++bits) {
-      for (int trial = 0; trial < trials_per_shape && separable; ++trial) {
-        h.bits = bits;
-        h.positions = positions;
-        h.length_mult = next_mult(&state);
-        for (size_t p = 0; p < Longest; ++p) {
-          h.mult[p] = next_mult(&state);
-        }
-        ++stamp;
-        bool collided = false;
-        for (size_t i = 0; i < parts.count && !collided; ++i) {
-          part_codes<Char, N, Longest> c = codes_of<Longest>(list, parts.at[i]);
-          uint32_t slot = slot_of(h, static_cast<uint32_t>(parts.at[i].length), c.c);
-          if (used.stamp[slot] != stamp) {
-            used.stamp[slot] = stamp;
-            used.part[slot] = static_cast<int16_t>(i);
-            continue;
-          }
-          int16_t there = used.part[slot];
-          if (!same_text(list, parts.at[there], parts.at[i])) {
-            collided = true;
-            separable = !same_hash_input(list, parts.at[there], parts.at[i], positions);
-          }
-        }
-        if (!collided) {
-          h.found = true;
-          return h;
-        }
-      }
-    }
+template <size_t Words>
+constexpr hash_key<Words> make_hash_key() {
+  hash_key<Words> k{};
+  uint64_t state = seed;
+  for (size_t j = 0; j < Words; ++j) {
+    k.word_mult[j] = next_random(&state) | 1u;
   }
-  return h;
+  k.offset = next_random(&state) | 1u;
+  return k;
 }
 
-// One slot: the leading part's characters, zero-padded to L, and the token it selects. An empty
-// slot holds kwsel_none, so whatever key lands there selects nothing.
-template <class Char, size_t Longest>
-struct slot_entry {
-  unit<Char> text[Longest > 0 ? Longest : 1];
+template <size_t Words>
+struct part {
+  uint64_t word[Words];
+  uint64_t hash;
   int answer;
 };
 
-template <class Char, size_t Longest, unsigned Bits>
-struct table {
-  slot_entry<Char, Longest> slots[size_t{1} << Bits];
+template <size_t Words, size_t Bound>
+struct part_list {
+  part<Words> at[Bound > 0 ? Bound : 1];
+  size_t count;
+};
+
+// Each distinct leading part once, with the first token that has it, in list order: the tokens
+// walk a trie whose edges (parent node, character) -> child sit in an open-addressed table; a
+// part is new where a token first leaves the trie. Bound is the list's length + 1, the number of
+// parts counted per token, so the table is at most half full.
+template <size_t Words, unsigned Width, size_t Bound, class Char, size_t N>
+constexpr part_list<Words, Bound> distinct_parts(const Char (&list)[N], const list_shape& shape,
+                                                 const hash_key<Words>& key) {
+  constexpr unsigned edge_bits = ceil_log2(Bound) + 1;
+  constexpr size_t edge_slots = size_t{1} << edge_bits;
+  constexpr size_t per_word = 64 / Width;
+  struct edge_table {
+    uint64_t edge[edge_slots];   // parent node << 32 | character
+    uint32_t child[edge_slots];  // 0: an empty entry (the root is nobody's child)
+  };
+  part_list<Words, Bound> out{};
+  if (shape.tokens == 0) {
+    return out;
+  }
+  edge_table edges{};
+  uint32_t nodes = 0;
+  out.at[out.count++] = part<Words>{{}, key.offset, 0};  // the empty key, first token's
+  // Statements are what clang's evaluator counts, a million by default: each character of the
+  // list costs a handful, so the step is written as few statements as it reads clearly in.
+  size_t i = 0;
+  for (int token = 0; static_cast<size_t>(token) < shape.tokens; ++token, ++i) {
+    part<Words> p{{}, key.offset, token};
+    uint32_t node = 0;
+    for (size_t start = i; i < shape.length && list[i] != Char('|'); ++i) {
+      uint64_t edge = uint64_t{node} << 32 | code(list[i]),
+               e = (edge * 0x9E3779B97F4A7C15ull) >> (64 - edge_bits),
+               packed = uint64_t{code(list[i])} << (Width * ((i - start) % per_word));
+      p.word[(i - start) / per_word] |= packed,
+          p.hash += packed * key.word_mult[(i - start) / per_word];
+      while (edges.child[e] != 0 && edges.edge[e] != edge) {
+        e = (e + 1) & (edge_slots - 1);
+      }
+      if (edges.child[e] != 0) {
+        node = edges.child[e];
+      } else {
+        // A new part: where the token leaves the trie (its later characters land here too).
+        edges.edge[e] = edge, edges.child[e] = node = ++nodes, out.at[out.count++] = p;
+      }
+    }
+  }
+  return out;
+}
+
+// Where a part goes: its hash's top bits pick a bucket (none when there is one), the bucket's odd
+// multiplier times the hash gives the slot by its top bits.
+struct layout {
+  unsigned bucket_bits;  // 0: a single bucket
+  unsigned slot_bits;
+};
+
+constexpr layout two_level_layout(size_t parts) {
+  // Buckets of about three parts, slots at most 80% full.
+  return layout{ceil_log2((parts + 2) / 3) > 0 ? ceil_log2((parts + 2) / 3) : 1,
+                ceil_log2(parts + parts / 4 + 1)};
+}
+
+template <size_t Buckets>
+struct placement {
+  bool found;
+  layout shape;
+  uint64_t bucket_mult[Buckets];  // the single bucket's multiplier has all 64 bits
+};
+
+constexpr size_t bucket_of(uint64_t hash, unsigned bucket_bits) {
+  return bucket_bits == 0 ? 0 : static_cast<size_t>(hash >> (64 - bucket_bits));
+}
+
+constexpr size_t slot_of(uint64_t hash, uint64_t mult, unsigned slot_bits) {
+  return static_cast<size_t>((hash * mult) >> (64 - slot_bits));
+}
+
+// One bucket: a multiplier under which every part of a few finds a free slot of its own.
+template <size_t Words, size_t Bound, size_t Slots>
+constexpr bool single_level(const part_list<Words, Bound>& parts, unsigned slot_bits,
+                            uint64_t* state, uint64_t* mult) {
+  for (int trial = 0; trial < single_level_trials; ++trial) {
+    *mult = next_random(state) | 1u;
+    bool taken[Slots] = {};
+    size_t i = 0;
+    for (; i < parts.count; ++i) {
+      size_t s = slot_of(parts.at[i].hash, *mult, slot_bits);
+      if (taken[s]) {
+        break;
+      }
+      taken[s] = true;
+    }
+    if (i == parts.count) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Two levels: the buckets in order of size, largest first, each with the first multiplier of the
+// fixed sequence under which its parts find free slots, distinct from one another.
+template <size_t Buckets, size_t Count, size_t Words, size_t Bound>
+constexpr placement<Buckets> place(const part_list<Words, Bound>& parts) {
+  constexpr size_t small_bits = ceil_log2(single_level_parts) + 3;
+  placement<Buckets> out{};
+  uint64_t state = seed ^ 0x5bd1e995u;
+  if (parts.count == 0) {
+    out.found = true;
+    out.shape = layout{0, 1};
+    return out;
+  }
+  if (parts.count <= single_level_parts) {
+    for (unsigned bits = ceil_log2(parts.count) + 1; bits <= small_bits && !out.found; ++bits) {
+      out.shape = layout{0, bits};
+      out.found = single_level<Words, Bound, size_t{1} << small_bits>(parts, bits, &state,
+                                                                      &out.bucket_mult[0]);
+    }
+    if (out.found) {
+      return out;
+    }
+  }
+  out.shape = two_level_layout(parts.count);
+  constexpr size_t slots = size_t{1} << two_level_layout(Count).slot_bits;
+  // Statements are what clang's evaluator counts: the loops over parts and trials are kept to a
+  // statement or two per step.
+  struct work {
+    size_t size[Buckets];
+    size_t first[Buckets + 1];  // a bucket's members are hash[first[b] .. first[b + 1])
+    uint64_t hash[Count > 0 ? Count : 1];
+    size_t order[Buckets];
+    size_t by_size[Count + 2];
+    bool taken[slots];
+  };
+  work w{};
+  const unsigned bucket_shift = 64 - out.shape.bucket_bits;
+  const unsigned slot_shift = 64 - out.shape.slot_bits;
+  const size_t buckets = size_t{1} << out.shape.bucket_bits;
+  for (size_t i = 0; i < parts.count; ++i) {
+    ++w.size[parts.at[i].hash >> bucket_shift];
+  }
+  for (size_t b = 0; b < buckets; ++b) {
+    w.first[b + 1] = w.first[b] + w.size[b];
+    ++w.by_size[w.size[b]];
+  }
+  size_t fill[Buckets] = {};
+  for (size_t i = 0; i < parts.count; ++i) {
+    size_t b = parts.at[i].hash >> bucket_shift;
+    w.hash[w.first[b] + fill[b]++] = parts.at[i].hash;
+  }
+  // Counting sort of the buckets by size, largest first.
+  for (size_t size = Count + 1, next = 0; size-- > 0;) {
+    size_t count = w.by_size[size];
+    w.by_size[size] = next;
+    next += count;
+  }
+  for (size_t b = 0; b < buckets; ++b) {
+    w.order[w.by_size[w.size[b]]++] = b;
+  }
+  // The multipliers: the upper halves of a fixed 64-bit linear congruential sequence, made odd.
+  for (size_t k = 0; k < buckets && w.size[w.order[k]] != 0; ++k) {
+    const size_t b = w.order[k], first = w.first[b], end = w.first[b + 1];
+    size_t m = first;
+    uint64_t mult = 0;
+    for (int trial = 0; trial < bucket_trials && m != end; ++trial) {
+      mult = ((state = state * 6364136223846793005ull + 1442695040888963407ull) >> 32) | 1u;
+      for (m = first; m != end && !w.taken[(w.hash[m] * mult) >> slot_shift]; ++m) {
+        w.taken[(w.hash[m] * mult) >> slot_shift] = true;
+      }
+      for (size_t u = first; m != end && u < m; ++u) {
+        w.taken[(w.hash[u] * mult) >> slot_shift] = false;
+      }
+    }
+    if (m != end) {
+      return out;  // two parts of equal hash, or a table too full: not found
+    }
+    out.bucket_mult[b] = mult;
+  }
+  out.found = true;
+  return out;
+}
+
+// A slot: the packed text and the answer, 16 bytes for up to 12 characters of 8 bits. The
+// answer sits beside the last word's lower half when the text leaves its upper half free, so the
+// compare and the answer are two 32-bit loads. An empty slot is all zeros: only the empty key packs
+// to zero words, and it has a slot of its own.
+template <size_t Full, bool Shared>
+struct slot_entry {
+  uint64_t full[Full];  // the words the text fills beyond their lower halves
+  uint32_t last;
+  int32_t answer;
+};
+
+template <>
+struct slot_entry<0, true> {
+  uint32_t last;
+  int32_t answer;
+};
+
+template <size_t Full>
+struct slot_entry<Full, false> {
+  uint64_t full[Full];
+  int64_t answer;
+};
+
+template <size_t Full, bool Shared, size_t Slots>
+struct slot_table {
+  slot_entry<Full, Shared> at[Slots];
+};
+
+template <const auto& list>
+struct analysis {
+  using Char = char_of<list>;
+  static constexpr bool takes_type = std::is_array<list_type<list>>::value && is_character<Char>;
+  static constexpr size_t array_length =
+      takes_type ? sizeof list / sizeof(std::remove_extent_t<list_type<list>>) : 0;
+  // Checked before anything reads the list, so an overlong one costs no evaluation.
+  static constexpr bool within_array = takes_type && array_length <= max_list_array;
+  static constexpr list_shape shape = within_array ? measure(list) : list_shape{};
+  static constexpr bool within_shape =
+      within_array && shape.terminated && shape.longest <= max_longest;
+  static constexpr size_t longest = within_shape ? shape.longest : 0;
+  static constexpr unsigned width = width_for(shape.top_code);
+  static constexpr size_t words = words_for(longest, width);
+  static constexpr hash_key<words> key = make_hash_key<words>();
+  static constexpr size_t bound = within_shape ? shape.length + 1 : 0;
+  static constexpr part_list<words, bound> parts =
+      within_shape ? distinct_parts<words, width, bound>(list, shape, key)
+                   : part_list<words, bound>{};
+  static constexpr bool within_parts = within_shape && parts.count <= max_parts;
+  static constexpr size_t buckets =
+      within_parts && parts.count > 0 ? size_t{1} << two_level_layout(parts.count).bucket_bits : 1;
+  static constexpr placement<buckets> placed =
+      within_parts ? place<buckets, parts.count>(parts) : placement<buckets>{};
+  static constexpr bool fits = within_parts && placed.found;
 };
 
 template <const auto& list>
 struct compiled {
-  using Char = char_of<list>;
-  static_assert(std::is_array<list_type<list>>::value && is_character<Char>,
+  using facts = analysis<list>;
+  using Char = typename facts::Char;
+  static_assert(facts::takes_type,
                 "kwsel_ct: the list must be a constexpr array of char, wchar_t, char16_t or "
                 "char32_t");
-  static constexpr list_shape shape = measure(list);
-  static_assert(shape.terminated, "kwsel_ct: the list must end with a NUL character");
-  static_assert(shape.longest <= max_longest,
+  static_assert(!facts::takes_type || facts::within_array,
+                "kwsel_ct: the list's array is longer than the 65536 characters it handles");
+  static_assert(!facts::within_array || facts::shape.terminated,
+                "kwsel_ct: the list must end with a NUL character");
+  static_assert(!facts::within_array || facts::shape.longest <= max_longest,
                 "kwsel_ct: a token of the list is longer than the 64 characters it handles");
-  static_assert(shape.parts <= max_parts,
-                "kwsel_ct: the list has more leading parts (sum of token lengths + 1) than the 512 "
-                "it handles");
-  static constexpr size_t longest = shape.longest;
-  // A list it rejects gets no parts, so the static_assert above is the only message.
-  static constexpr size_t parts_bound =
-      shape.terminated && shape.parts <= max_parts && shape.longest <= max_longest ? shape.parts
-                                                                                   : 0;
-  static constexpr part_list<parts_bound> parts =
-      list_parts<Char, sizeof list / sizeof list[0], parts_bound>(list, shape.length);
-  static constexpr hash_params<longest> hash = search<longest>(list, parts);
-  static_assert(hash.found,
+  static_assert(!facts::within_shape || facts::within_parts,
+                "kwsel_ct: the list has more distinct leading parts than the 32768 it handles");
+  static_assert(!facts::within_parts || facts::placed.found,
                 "kwsel_ct: no collision-free hash found for this list; shorten it or split it");
-  static constexpr unsigned bits = hash.found ? hash.bits : 1;
 
-  static constexpr table<Char, longest, bits> build() {
-    table<Char, longest, bits> t{};
-    for (auto& s : t.slots) {
-      s.answer = kwsel_none;
+  static constexpr size_t longest = facts::longest;
+  static constexpr unsigned width = facts::width;
+  static constexpr size_t words = facts::words;
+  static constexpr size_t per_word = 64 / width;
+  static constexpr bool shared = answer_in_last_word(longest, width);
+  static constexpr bool single = facts::placed.shape.bucket_bits == 0;
+  static constexpr unsigned bucket_bits = facts::placed.shape.bucket_bits;
+  static constexpr unsigned slot_bits = facts::placed.shape.slot_bits;
+  static constexpr size_t slots = size_t{1} << slot_bits;
+  static constexpr bool empty = facts::parts.count == 0;
+  static constexpr uint32_t top_code = facts::shape.top_code;
+  // Whether a key character can be one of a token's: not 0, not above the largest code of the
+  // list (so never wider than the packing). A character type no wider than the packing needs
+  // only the test for 0.
+  KWSEL_ALWAYS_INLINE static constexpr bool in_list(uint32_t c) {
+    if constexpr (width < 8 * sizeof(Char)) {
+      return c - 1 < top_code;
+    } else {
+      return c != 0;
     }
-    bool filled[size_t{1} << bits] = {};
-    for (size_t i = 0; i < parts.count; ++i) {
-      part_codes<Char, sizeof list / sizeof list[0], longest> c =
-          codes_of<longest>(list, parts.at[i]);
-      uint32_t slot = slot_of(hash, static_cast<uint32_t>(parts.at[i].length), c.c);
-      if (filled[slot]) {
-        continue;  // the same text, selecting an earlier token
+  }
+
+  // One bucket: its multiplier folded into the first-level hash.
+  static constexpr hash_key<words> runtime_key() {
+    hash_key<words> k = facts::key;
+    if (single) {
+      for (uint64_t& m : k.word_mult) {
+        m *= facts::placed.bucket_mult[0];
       }
-      filled[slot] = true;
-      t.slots[slot].answer = parts.at[i].answer;
-      for (size_t k = 0; k < parts.at[i].length; ++k) {
-        t.slots[slot].text[k] = static_cast<unit<Char>>(list[parts.at[i].start + k]);
+      k.offset *= facts::placed.bucket_mult[0];
+    }
+    return k;
+  }
+  static constexpr hash_key<words> key = runtime_key();
+
+  static constexpr size_t full = shared ? words - 1 : words;
+  using table_type = slot_table<full, shared, slots>;
+  static constexpr table_type build() {
+    table_type t{};
+    for (size_t i = 0; i < facts::parts.count; ++i) {
+      const part<words>& p = facts::parts.at[i];
+      auto& slot = t.at[slot_of(p.hash, facts::placed.bucket_mult[bucket_of(p.hash, bucket_bits)],
+                                slot_bits)];
+      if constexpr (full > 0) {
+        for (size_t j = 0; j < full; ++j) {
+          slot.full[j] = p.word[j];
+        }
       }
+      if constexpr (shared) {
+        slot.last = static_cast<uint32_t>(p.word[words - 1]);
+      }
+      slot.answer = p.answer;
     }
     return t;
   }
-  static constexpr table<Char, longest, bits> slots = build();
+  static constexpr table_type table = build();
+
+  // The bucket multipliers as the match loads them: 32 bits each.
+  struct multipliers {
+    uint32_t at[single ? 1 : facts::buckets];
+  };
+  static constexpr multipliers bucket_mults() {
+    multipliers m{};
+    for (size_t b = 0; !single && b < facts::buckets; ++b) {
+      m.at[b] = static_cast<uint32_t>(facts::placed.bucket_mult[b]);
+    }
+    return m;
+  }
+  static constexpr multipliers mults = bucket_mults();
+
+  KWSEL_ALWAYS_INLINE static void pack(uint64_t* word, size_t at, uint32_t c) {
+    word[at / per_word] |= uint64_t{c} << (width * (at % per_word));
+  }
+
+  // The packed key of `length` characters, none of them 0 or wider than the packing.
+  KWSEL_ALWAYS_INLINE static int lookup(const uint64_t* word) {
+    uint64_t hash = key.offset;
+    for (size_t j = 0; j < words; ++j) {
+      hash += word[j] * key.word_mult[j];
+    }
+    uint64_t mult = 1;
+    if constexpr (!single) {
+      mult = mults.at[hash >> (64 - bucket_bits)];
+    }
+    const auto& slot = table.at[static_cast<size_t>((hash * mult) >> (64 - slot_bits))];
+    uint64_t diff = 0;
+    if constexpr (full > 0) {
+      for (size_t j = 0; j < full; ++j) {
+        diff |= word[j] ^ slot.full[j];
+      }
+    }
+    if constexpr (shared) {
+      diff |= static_cast<uint32_t>(word[words - 1]) ^ slot.last;
+    }
+    return diff == 0 ? static_cast<int>(slot.answer) : kwsel_none;
+  }
 };
 
 }  // namespace kwsel_ct_detail
 
-// Whether kwsel_ct takes `list` by its size and shape, so a caller that builds lists of any size
-// can offer kwsel_ct where it fits (for a list within these limits the search still has to find
-// a hash, and a list for which it finds none still fails to compile).
+// Whether kwsel_ct compiles for `list`: exactly the lists it takes, so a caller that builds lists
+// of any size can offer kwsel_ct where it fits.
 template <const auto& list>
-constexpr bool kwsel_ct_fits =
-    kwsel_ct_detail::measure(list).terminated&& kwsel_ct_detail::measure(list).parts
-    <= kwsel_ct_detail::max_parts&& kwsel_ct_detail::measure(list).longest
-    <= kwsel_ct_detail::max_longest;
+constexpr bool kwsel_ct_fits = kwsel_ct_detail::analysis<list>::fits;
 
 // kwsel(key, list) for a list known at compile time, expanded at the call site: the index of the
 // first token of `list` of which `key` is a leading part, or kwsel_none. Reads the key's
@@ -338,23 +535,63 @@ constexpr bool kwsel_ct_fits =
 template <const auto& list>
 KWSEL_ALWAYS_INLINE inline int kwsel_ct(const kwsel_ct_detail::char_of<list>* key) {
   using form = kwsel_ct_detail::compiled<list>;
-  constexpr size_t longest = form::longest;
-  uint32_t c[longest + 1] = {};
-  uint32_t length = 0;
-  // Unrolled, so the characters stay in registers and each step is a load and a test.
-#pragma GCC unroll 65
-  for (; length <= longest; ++length) {
-    c[length] = kwsel_ct_detail::code(key[length]);
-    if (c[length] == 0) {
-      break;
+  if constexpr (form::empty) {
+    return kwsel_none;
+  } else {
+    uint64_t word[form::words] = {};
+    size_t length = 0;
+    uint32_t c = kwsel_ct_detail::code(key[0]);
+    // Unrolled, so the words stay in registers and each step is a load, a test and a shift. The
+    // loop stops at the terminator or at a character no token has, a single test where the
+    // character type is wider than the list's codes.
+#pragma GCC unroll 64
+    for (; length < form::longest; c = kwsel_ct_detail::code(key[++length])) {
+      if (!form::in_list(c)) {
+        break;
+      }
+      form::pack(word, length, c);
     }
+    if (c != 0) {
+      return kwsel_none;  // longer than every token, or a character of none
+    }
+    return form::lookup(word);
   }
-  const auto& slot = form::slots.slots[kwsel_ct_detail::slot_of(form::hash, length, c)];
-  // A key longer than every token has a character at position L; shorter keys have 0 there and
-  // past their end, as the stored text has past its own.
-  uint32_t diff = c[longest];
-  for (size_t i = 0; i < longest; ++i) {
-    diff |= c[i] ^ slot.text[i];
-  }
-  return diff == 0 ? slot.answer : kwsel_none;
 }
+
+// The same for a key of `length` characters, not terminated (a parser's buffer): reads only
+// [key, key + length); every character counts, and a NUL matches no character of a token.
+template <const auto& list>
+KWSEL_ALWAYS_INLINE inline int kwsel_ct(const kwsel_ct_detail::char_of<list>* key, size_t length) {
+  using form = kwsel_ct_detail::compiled<list>;
+  if constexpr (form::empty) {
+    return kwsel_none;
+  } else {
+    if (length > form::longest) {
+      return kwsel_none;
+    }
+    uint64_t word[form::words] = {};
+    // Bounded by the constant alone, so it unrolls as the terminated form's loop does.
+#pragma GCC unroll 64
+    for (size_t i = 0; i < form::longest; ++i) {
+      if (i == length) {
+        break;
+      }
+      uint32_t c = kwsel_ct_detail::code(key[i]);
+      if (!form::in_list(c)) {
+        return kwsel_none;
+      }
+      form::pack(word, i, c);
+    }
+    return form::lookup(word);
+  }
+}
+
+template <const auto& list>
+KWSEL_ALWAYS_INLINE inline int kwsel_ct(
+    std::basic_string_view<kwsel_ct_detail::char_of<list>> key) {
+  return kwsel_ct<list>(key.data(), key.size());
+}
+
+#else
+#error "kwsel_ct.h needs C++17 or later (compile with -std=c++17)"
+#endif  // C++17

@@ -14,9 +14,11 @@
 // code as it is, but a known number of times, so an instruction counter can divide by it.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>  // strtol
 #include <cstring>
+#include <cwchar>  // wcslen
 #include <string>
 #include <vector>
 
@@ -113,17 +115,72 @@ void match_stream(benchmark::State& state) {
   }
 }
 
+KWSEL_ALWAYS_INLINE inline size_t opaque_length(size_t n) {
+  asm volatile("" : "+r"(n));
+  return n;
+}
+
+// As match_alone, for a matcher that takes the key's length: the caller knows it, so it is
+// counted once, outside the timed loop, and passed through an opaque step as the key is.
+template <int (*Match)(const wchar_t*, size_t)>
+void match_alone_counted(benchmark::State& state, const wchar_t* key) {
+  const size_t length = wcslen(key);
+  for (auto _ : state) {
+    const wchar_t* k = opaque(key);
+    int result = Match(k, opaque_length(length));
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+// The stream's key lengths, counted once, before the first timed loop that needs them (the
+// stream itself is made before main in another file, so not from a static initializer here).
+const std::array<size_t, stream_key_count>& stream_key_lengths() {
+  static const std::array<size_t, stream_key_count> lengths = [] {
+    std::array<size_t, stream_key_count> counted{};
+    for (size_t i = 0; i < stream_key_count; ++i) {
+      counted[i] = wcslen(stream_keys[i]);
+    }
+    return counted;
+  }();
+  return lengths;
+}
+
+template <int (*Match)(const wchar_t*, size_t)>
+void match_stream_counted(benchmark::State& state) {
+  const std::array<size_t, stream_key_count>& lengths = stream_key_lengths();
+  size_t next = 0;
+  for (auto _ : state) {
+    const wchar_t* k = stream_keys[next];
+    size_t length = lengths[next];
+    benchmark::DoNotOptimize(k);
+    benchmark::DoNotOptimize(length);
+    int result = Match(k, length);
+    benchmark::DoNotOptimize(result);
+    next = next + 1 == stream_key_count ? 0 : next + 1;
+  }
+}
+
 struct bench_technique {
   const char* name;
   technique_semantics semantics;
   void (*match)(benchmark::State&, const wchar_t*);  // on one key
   void (*stream)(benchmark::State&);                 // on the varied stream
+  bool scans;  // timed on the named workloads too: not a form that needs the key's length
 };
 
 struct make_bench_technique {
   template <int (*Match)(const wchar_t*)>
   static constexpr bench_technique entry(const char* name, technique_semantics semantics) {
-    return bench_technique{name, semantics, match_alone<Match>, match_stream<Match>};
+    return bench_technique{name, semantics, match_alone<Match>, match_stream<Match>, true};
+  }
+  // Its keys are single keys and the stream, whose lengths are known before the timed loop; a
+  // scan's arguments are not, so the form that takes a length times no scan.
+  static constexpr bool keys_have_lengths = true;
+  template <int (*Match)(const wchar_t*, size_t)>
+  static constexpr bench_technique entry_of_length(const char* name,
+                                                   technique_semantics semantics) {
+    return bench_technique{name, semantics, match_alone_counted<Match>, match_stream_counted<Match>,
+                           false};
   }
 };
 
@@ -251,17 +308,21 @@ int main(int argc, char** argv) {
   }
   for (size_t w = 0; w < named_workload_count; ++w) {
     for (size_t t = 0; t < techniques.count; ++t) {
-      registered.push_back(register_scan(techniques.entries[t].name, scans[t],
-                                         named_workloads[w].name, named_workloads[w].argc,
-                                         named_workloads[w].argv));
+      if (techniques.entries[t].scans) {
+        registered.push_back(register_scan(techniques.entries[t].name, scans[t],
+                                           named_workloads[w].name, named_workloads[w].argc,
+                                           named_workloads[w].argv));
+      }
     }
   }
   if (own_argc + 1 < argc) {
     // Decoded as kwsel64 decodes its own arguments.
     wide_command_line line = platform_wide_command_line(argc - own_argc - 1, argv + own_argc + 1);
     for (size_t t = 0; t < techniques.count; ++t) {
-      registered.push_back(
-          register_scan(techniques.entries[t].name, scans[t], "cmdline", line.argc, line.argv));
+      if (techniques.entries[t].scans) {
+        registered.push_back(
+            register_scan(techniques.entries[t].name, scans[t], "cmdline", line.argc, line.argv));
+      }
     }
   }
   for (size_t k = 0; k < named_key_count; ++k) {

@@ -116,6 +116,13 @@ KWSEL_ALWAYS_INLINE inline int kwsel_ct_index(const wchar_t* key) {
   return kwsel_ct<Set.list>(key);
 }
 
+// kwsel_ct given the key's length, as a parser that holds its tokens' lengths calls it: it reads
+// exactly that many characters and never looks for a terminator.
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_n_index(const wchar_t* key, size_t length) {
+  return kwsel_ct<Set.list>(key, length);
+}
+
 // gperf hashes bytes, and the keywords are ASCII. A wide key is narrowed to char only while every
 // character is ASCII and it is no longer than the longest keyword; any other key cannot equal a
 // keyword and is a miss without hashing (narrowing a wider character would alias it to an
@@ -225,7 +232,7 @@ KWSEL_ALWAYS_INLINE inline int binary_search_index(const wchar_t* key) {
 }
 
 // The most techniques a set offers.
-constexpr size_t technique_capacity = 13;
+constexpr size_t technique_capacity = 14;
 
 // A program's records of the techniques over one set: `count` of them, in the order below.
 template <class Entry>
@@ -238,7 +245,8 @@ struct technique_list {
 // kwsel's forms, the compiled form, then the peers. Make::entry<Match>(name, semantics) makes a
 // program's record of a technique from its matcher; a technique joins both programs, their tests,
 // the lists and the charts with one line here. kwsel_ct joins a set it fits, re2c_prefix one for
-// which it was generated.
+// which it was generated. A Make whose keys_have_lengths holds also makes, with
+// entry_of_length<Match>, the record of a matcher that takes (key, length).
 template <const auto& Set, class Make>
 constexpr auto techniques_over() {
   using semantics = technique_semantics;
@@ -251,6 +259,11 @@ constexpr auto techniques_over() {
   add(Make::template entry<kwsel_a_fn_index<Set>>("kwsel_a_fn", semantics::keyword_begins_key));
   if constexpr (kwsel_ct_fits<Set.list>) {
     add(Make::template entry<kwsel_ct_index<Set>>("kwsel_ct", semantics::leading_part));
+    // A program whose keys come with their lengths also times the form that takes them.
+    if constexpr (Make::keys_have_lengths) {
+      add(Make::template entry_of_length<kwsel_ct_n_index<Set>>("kwsel_ct_n",
+                                                                semantics::leading_part));
+    }
   }
   add(Make::template entry<gperf_index<Set>>("gperf", semantics::whole_word));
   add(Make::template entry<unordered_map_index<Set>>("unordered_map", semantics::whole_word));

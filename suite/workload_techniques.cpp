@@ -34,12 +34,25 @@ int match_alone(const wchar_t* key) {
   return Match(key);
 }
 
+// A matcher that takes the key's length, over NUL-terminated keys: the arguments of a scan come
+// without their lengths, so the scan counts each one.
+template <int (*Match)(const wchar_t*, size_t)>
+KWSEL_ALWAYS_INLINE inline int with_counted_length(const wchar_t* key) {
+  return Match(key, wcslen(key));
+}
+
 // A technique's matcher, timed scan and traced scan from one matcher, so they cannot come apart.
 struct make_workload_technique {
   template <int (*Match)(const wchar_t*)>
   static constexpr workload_technique entry(const char* name, technique_semantics semantics) {
     return workload_technique{name, semantics, match_alone<Match>, timed_scan<Match>,
                               traced_scan<Match>};
+  }
+  static constexpr bool keys_have_lengths = true;
+  template <int (*Match)(const wchar_t*, size_t)>
+  static constexpr workload_technique entry_of_length(const char* name,
+                                                      technique_semantics semantics) {
+    return entry<with_counted_length<Match>>(name, semantics);
   }
 };
 

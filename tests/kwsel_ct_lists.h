@@ -1,6 +1,6 @@
 // Lists that kwsel_ct is checked on, by the unit tests and the fuzz target alike: the workload and
-// option lists, every list shape the walker gives a rule for, characters above ASCII, and the
-// largest list kwsel_ct takes. Each comes in every character type kwsel_ct handles.
+// option lists, every list shape the walker gives a rule for, characters above ASCII, and a list
+// large enough for two levels of hashing. Each comes in every character type kwsel_ct handles.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +28,7 @@ KWSEL_CT_TEST_LIST(ct_single, "x")
 KWSEL_CT_TEST_LIST(ct_embedded_nul, "a\0b")
 // Bytes above 0x7F are negative chars; they are compared by code value.
 KWSEL_CT_TEST_LIST(ct_high, "\xE9t\xE9|\xE9|\x7F\x80|\xFF")
-// 128 tokens of 3 letters: 512 leading parts counted per token, the most kwsel_ct takes.
+// 128 tokens of 3 letters: 385 distinct leading parts, past a single bucket: the two-level hash.
 KWSEL_CT_TEST_LIST(
     ct_largest,
     "ory|ooq|sgf|zqp|utz|fdo|jec|rzw|ubt|mou|xtu|fta|qcb|bgh|tay|oko|sgq|huj|pav|cou|inr|"

@@ -1,6 +1,7 @@
 // Pins down that kwsel_ct gives the walker's answer: on every leading part of every token of every
-// test list and on their extensions by one character, in each character type, with each key in a
-// block of exactly its size so a sanitizer build reports any read past its terminator.
+// test list and on their extensions by one character, in each character type and in both key
+// forms, with each key in a block of exactly its size so a sanitizer build reports any read past
+// its terminator or its length.
 #include "kwsel/kwsel_ct.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <climits>  // WCHAR_MAX
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/workloads.h"
@@ -76,8 +78,8 @@ std::vector<text<Char>> probe_keys(const Char* list, const std::vector<Char>& ex
     ext.push_back(*p);
     ext.push_back(static_cast<Char>(*p + 1));
   }
-  for (Char c : {Char('x'), Char('|'), Char(0x7F), static_cast<Char>(0xE9), static_cast<Char>(0xFF),
-                 static_cast<Char>(0x80)}) {
+  for (Char c : {Char(1), Char('x'), Char('|'), Char(0x7F), static_cast<Char>(0xE9),
+                 static_cast<Char>(0xFF), static_cast<Char>(0x80)}) {
     ext.push_back(c);
   }
   for (const text<Char>& token : tokens_of(list)) {
@@ -104,6 +106,17 @@ std::unique_ptr<Char[]> exact_key(const text<Char>& key) {
   return block;
 }
 
+// The key's characters alone in a heap block of exactly their size, for the form that takes the
+// length.
+template <class Char>
+std::unique_ptr<Char[]> bare_key(const text<Char>& key) {
+  std::unique_ptr<Char[]> block(new Char[key.size() > 0 ? key.size() : 1]);
+  key.copy(block.get(), key.size());
+  return block;
+}
+
+// Each key in both forms; with its length, also with a NUL after it and before it, which selects
+// nothing.
 template <const auto& list>
 void expect_walker_answers(const char* name,
                            const std::vector<kwsel_ct_detail::char_of<list>>& extra = {}) {
@@ -113,6 +126,16 @@ void expect_walker_answers(const char* name,
     std::unique_ptr<Char[]> exact = exact_key(key);
     int expected = kwsel(widen(exact.get()).c_str(), wide_list.c_str());
     EXPECT_EQ(kwsel_ct<list>(exact.get()), expected) << name << " key " << printable(key);
+    std::unique_ptr<Char[]> bare = bare_key(key);
+    EXPECT_EQ(kwsel_ct<list>(bare.get(), key.size()), expected)
+        << name << " key of known length " << printable(key);
+    EXPECT_EQ(kwsel_ct<list>(std::basic_string_view<Char>(bare.get(), key.size())), expected)
+        << name << " key as a view " << printable(key);
+    for (const text<Char>& with_nul : {key + Char(0), Char(0) + key}) {
+      std::unique_ptr<Char[]> held = bare_key(with_nul);
+      EXPECT_EQ(kwsel_ct<list>(held.get(), with_nul.size()), kwsel_none)
+          << name << " key of known length " << printable(with_nul);
+    }
   }
 }
 
@@ -144,6 +167,29 @@ TEST(KwselCompiled, GivesTheWalkersAnswerOnEveryLeadingPartAndItsExtensions) {
   EVERY_TYPE(ct_embedded_nul);
   EVERY_TYPE(ct_high);
   EVERY_TYPE(ct_largest);
+}
+
+// Lists of characters above 8 bits, packed 16 or 32 bits a character: a key that packed at a
+// narrower width would look like another (a 1 after "a" like U+0161) selects only its own.
+inline constexpr wchar_t ct_bmp[] = L"\u0161\u0162|\uFF61x|a\u0100|ab";
+inline constexpr char16_t ct_bmp_u16[] = u"\u0161\u0162|\uFF61x|a\u0100|ab";
+inline constexpr char32_t ct_bmp_u32[] = U"\u0161\u0162|\uFF61x|a\u0100|ab";
+inline constexpr char32_t ct_astral_u32[] = U"\U00010061b|\u0161|a|\U0001F600";
+
+TEST(KwselCompiled, PacksCharactersAbove8BitsAtTheirWidth) {
+  EXPECT_EQ(kwsel_ct_detail::compiled<ct_bmp>::width, 16u);
+  EXPECT_EQ(kwsel_ct_detail::compiled<ct_astral_u32>::width, 32u);
+  expect_walker_answers<ct_bmp>("ct_bmp");
+  expect_walker_answers<ct_bmp_u16>("ct_bmp_u16");
+  expect_walker_answers<ct_bmp_u32>("ct_bmp_u32");
+#if WCHAR_MAX > 0xFFFF
+  // The walker, the reference, holds these as wchar_t.
+  expect_walker_answers<ct_astral_u32>("ct_astral_u32", {0x10062, 0x1F601, 0x20061});
+#endif
+  EXPECT_EQ(kwsel_ct<ct_bmp_u16>(u"a\u0001"), kwsel_none);
+  EXPECT_EQ(kwsel_ct<ct_bmp_u16>(u"\u0161"), 0);
+  EXPECT_EQ(kwsel_ct<ct_astral_u32>(U"\U00010061"), 0);
+  EXPECT_EQ(kwsel_ct<ct_astral_u32>(U"\u0061"), 2);
 }
 
 // Wide characters whose low bits are a keyword's letter, which a hash of truncated characters
@@ -221,6 +267,42 @@ TEST(KwselCompiled, AnswersTheRulesExamples) {
   EXPECT_EQ(kwsel_ct<ct_high_narrow>("\x7F"), 2);
   EXPECT_EQ(kwsel_ct<ct_high_narrow>("\xFF"), 3);
   EXPECT_EQ(kwsel_ct<ct_high_narrow>("\x80"), kwsel_none);
+}
+
+// A key of known length is its first `length` characters, whatever follows them.
+TEST(KwselCompiled, ReadsAKeyOfKnownLengthAsItsFirstCharacters) {
+  struct counted_case {
+    const wchar_t* buffer;
+    size_t length;
+    int expected;
+  };
+  const counted_case cases[] = {
+      {L"addx", 3, 0},
+      {L"addx", 4, kwsel_none},
+      {L"sub", 0, 0},
+      {L"sub", 2, 9},
+      {L"rot|sub", 3, 8},
+      {L"mo\0v", 2, 3},
+      {L"mo\0v", 3, kwsel_none},
+      {L"\0", 1, kwsel_none},
+      {L"get ", 4, kwsel_none},
+  };
+  for (const counted_case& c : cases) {
+    EXPECT_EQ(kwsel_ct<ct_op_list>(c.buffer, c.length), c.expected)
+        << printable(text<wchar_t>(c.buffer, c.length));
+  }
+  std::wstring line = L"-mul 3";
+  EXPECT_EQ(kwsel_ct<ct_op_list>(std::wstring_view(line).substr(1, 3)), 6);
+  EXPECT_EQ(kwsel_ct<ct_option_list_narrow>(std::string_view("loop3 and more", 5)), 4);
+  EXPECT_EQ(kwsel_ct<ct_empty_list>(L"", 0), kwsel_none);
+}
+
+// The lists above take both shapes of the hash: a single bucket for the workload keywords, two
+// levels for the largest.
+TEST(KwselCompiled, TestListsTakeBothShapesOfTheHash) {
+  EXPECT_EQ(kwsel_ct_detail::compiled<ct_op_list>::bucket_bits, 0u);
+  EXPECT_GT(kwsel_ct_detail::compiled<ct_largest>::bucket_bits, 0u);
+  EXPECT_GT(kwsel_ct_detail::compiled<ct_largest_narrow>::bucket_bits, 0u);
 }
 
 // The compiled copy of the workload keywords is the program's list.

@@ -56,10 +56,12 @@ EXACT_BAND = "0.5"
 
 # Function names in the profiles: the runner's workloads scan_ROW, the other techniques'
 # timed_scan<&X_index<SET>>, the single-key loops match_alone<&X_index<SET>>, and
-# match_stream<...> on the stream of keys.
+# match_stream<...> on the stream of keys; match_alone_counted and match_stream_counted for a
+# matcher that takes the key's length.
 SCAN = re.compile(r"^(?:void )?(?:scan_(\w+)\("
                   r"|\(anonymous namespace\)::timed_scan<&\(int (\w+)_index<)")
-MATCH = re.compile(r"^void \(anonymous namespace\)::match_(?:alone|stream)<&\(int (\w+?)_index<")
+MATCH = re.compile(r"^void \(anonymous namespace\)::match_(?:alone|stream)(?:_counted)?"
+                   r"<&\(int (\w+?)_index<")
 # Google Benchmark's own bookkeeping is not the matcher's work.
 LIBRARY = re.compile(r"^benchmark::")
 
@@ -249,6 +251,8 @@ def readme_figures(path):
             elif heads is not None and line.startswith("| `"):
                 technique = cells[0].strip("`")
                 for head, cell in zip(heads, cells[1:]):
+                    if cell in ("", "–"):
+                        continue  # a technique timed on single keys only has no scans
                     if head.endswith(" key"):
                         name = "kwsel_bench/match/%s/%s" % (technique, head[:-len(" key")])
                     else:

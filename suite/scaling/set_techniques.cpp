@@ -86,6 +86,9 @@ struct make_scaling_technique {
   static constexpr scaling_technique entry(const char* name, technique_semantics semantics) {
     return scaling_technique{name, semantics, match_alone<Match>, timed_pass<Match>};
   }
+  // A pass takes the stream's keys as they are, NUL-terminated: the form that takes a key's
+  // length is timed in kwsel_bench, whose keys come with theirs.
+  static constexpr bool keys_have_lengths = false;
 };
 
 constexpr auto techniques = techniques_over<set, make_scaling_technique>();

@@ -19,9 +19,17 @@ source "$(dirname "$0")/technique_list.sh"
 check_technique_list "$bench" "$work"
 mapfile -t techniques < <(cut -f1 "$work/techniques.txt")
 [ "${#techniques[@]}" -gt 0 ] || fail "no techniques listed"
+# Every technique is timed on single keys; those that scan (all but the form that takes the key's
+# length) on every workload too.
+mapfile -t scanning < <("$bench" --benchmark_list_tests=true | awk -F/ '$1 == "scan" && !seen[$2]++ { print $2 }')
+[ "${#scanning[@]}" -ge $((${#techniques[@]} - 1)) ] || fail "only ${#scanning[@]} techniques scan"
 for t in "${techniques[@]}"; do
-  for name in "scan/$t/cmdline" "scan/$t/first_hit" "scan/$t/stream" "match/$t/miss" \
-    "match/$t/stream"; do
+  for name in "match/$t/miss" "match/$t/stream"; do
+    grep -q "\"name\": \"${name}_median\"" "$work/suite.json" || fail "no median of $name"
+  done
+done
+for t in "${scanning[@]}"; do
+  for name in "scan/$t/cmdline" "scan/$t/first_hit" "scan/$t/stream"; do
     grep -q "\"name\": \"${name}_median\"" "$work/suite.json" || fail "no median of $name"
   done
 done

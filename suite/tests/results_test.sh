@@ -34,6 +34,12 @@ cmp -s "$work/stdout" "$out/results.md" || fail "results.md is not what it print
 # repetitions ran interleaved.
 mapfile -t techniques < <("$bench" --list_techniques | cut -f1)
 [ "${#techniques[@]}" -ge 9 ] || fail "kwsel_bench lists ${#techniques[@]} techniques"
+# A technique may be timed on single keys only (kwsel_ct_n, which takes the key's length):
+# those that scan have the scans' panels.
+filter='^(scan/[^/]+/(misses|last_hit)|match/[^/]+/first)$'
+mapfile -t scanning < <("$bench" --benchmark_list_tests=true | awk -F/ '$1 == "scan" && !seen[$2]++ { print $2 }')
+benchmarks=$("$bench" --benchmark_list_tests=true "--benchmark_filter=$filter" | wc -l)
+[ "$benchmarks" = $((2 * ${#scanning[@]} + ${#techniques[@]})) ] || fail "$benchmarks benchmarks selected"
 for title in "ns per call" "spread, %" "instructions per call"; do
   grep -qxF "| $title | last_hit | misses | first key |" "$work/stdout" || fail "no table \"$title\""
 done
@@ -44,11 +50,11 @@ done
 ratio='_?[0-9.]+ \([0-9.]+–[0-9.]+\)_?'
 for reference in _tcscmp kwsel; do
   table=$(grep -A$((${#techniques[@]} + 1)) "^| ns / \`$reference\`'s | last_hit | misses | first key |$" "$work/stdout")
-  [ "$(grep -Ec "^\| \`[^\`]+\` \| $ratio \| $ratio \| $ratio \|$" <<<"$table")" = $((${#techniques[@]} - 1)) ] ||
+  [ "$(grep -Ec "^\| \`[^\`]+\` \| $ratio \| $ratio \| $ratio \|$" <<<"$table")" = $((${#scanning[@]} - 1)) ] ||
     fail "ratios to $reference without their intervals: $table"
 done
 intervals=$(sed -n 's/.*Bonferroni for the \([0-9]*\) intervals this output rests on.*/\1/p' "$work/stdout")
-[ "${intervals:-0}" -ge $((2 * 3 * (${#techniques[@]} - 1))) ] || fail "correction for ${intervals:-no} intervals"
+[ "${intervals:-0}" -ge $((2 * 3 * (${#scanning[@]} - 1))) ] || fail "correction for ${intervals:-no} intervals"
 # A fastest line per panel: one technique ahead of its runner-up, or the group that ties.
 for panel in last_hit misses "first key"; do
   grep -Eq "^Fastest on $panel: (\`[^\`]+\` \([0-9.]+ ns\), ahead of the runner-up|a tie of )" "$work/stdout" ||
@@ -63,10 +69,10 @@ cpu=$(sed -n 's/.*pinned to CPU \([0-9]*\) (other work took [0-9.]*% of its time
 [ -n "$cpu" ] && [[ "$allowed" == *" $cpu "* ]] || fail "no CPU of$allowed and compiler named"
 
 # Every round is kept, each run with its round: the error bars and the pairs are drawn from them.
-[ "$(grep -c '"run_type": "iteration"' "$out/suite.json")" = $((3 * 3 * ${#techniques[@]})) ] ||
-  fail "suite.json does not hold 3 rounds of each of $((3 * ${#techniques[@]})) benchmarks"
+[ "$(grep -c '"run_type": "iteration"' "$out/suite.json")" = $((3 * benchmarks)) ] ||
+  fail "suite.json does not hold 3 rounds of each of $benchmarks benchmarks"
 for round in 0 1 2; do
-  [ "$(grep -c "\"round\": $round," "$out/suite.json")" = $((3 * ${#techniques[@]})) ] || fail "round $round"
+  [ "$(grep -c "\"round\": $round," "$out/suite.json")" = "$benchmarks" ] || fail "round $round"
 done
 
 # The chart: legend, unit, caption, instructions beside the times, error bars.
@@ -76,7 +82,7 @@ for text in "kwsel's four forms" "the other techniques (peers)" \
 done
 [ "$(grep -c '>ns per call<' "$out/bench.svg")" = 2 ] || fail "not every scan's axis says ns per call"
 [ "$(grep -c '>ns per call, log scale<' "$out/bench.svg")" = 1 ] || fail "the key's axis is not a log scale"
-[ "$(grep -Ec '> [0-9.]+ ns · [0-9]+ instr<' "$out/bench.svg")" = $((3 * ${#techniques[@]})) ] ||
+[ "$(grep -Ec '> [0-9.]+ ns · [0-9]+ instr<' "$out/bench.svg")" = "$benchmarks" ] ||
   fail "not every bar has its ns and instructions beside it"
 
 # Counting needs the standard library alone: with matplotlib hidden, --counts-only counts and

@@ -50,7 +50,7 @@ def main(argv):
         sets.append((name, int(keywords)))
     listing = subprocess.run([program, "--benchmark_list_tests=true"], capture_output=True,
                              text=True, check=True).stdout.split()
-    # A set may leave a technique out (kwsel_ct, beyond the lists it takes): only listed passes.
+    # Only the passes a set lists are counted (today every set lists every technique).
     techniques = []
     listed = set()
     for name in listing:

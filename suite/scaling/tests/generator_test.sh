@@ -46,5 +46,8 @@ refused separator 'a|b\n' 'printable ASCII'
 refused wide 'caf\xc3\xa9\n' 'printable ASCII'
 refused inner_blank 'two words\n' 'printable ASCII'
 refused empty '\n\n' 'no keywords'
+refused long_keyword "$(printf 'k%.0s' {1..65})\\n" 'longer than the 64 characters'
+refused many_parts "$("$python" -c 'print("\\n".join("k%05d" % i + "z" * 9 for i in range(4000)))')\\n" \
+  'more than the 32768 parts'
 
 finish

@@ -231,40 +231,22 @@ TEST(ScalingTechniques, SelectWhatTheirListedSemanticsSayOnDiscriminatingKeys) {
 }
 
 // Every set offers the same techniques in the same order, so the chart's lines join like with
-// like; the chain is the first. Only the compiled form is left out, of the sets whose leading parts
-// it cannot take, and it is in every set it can.
+// like; the chain is the first, and the compiled form is in every set.
 TEST(ScalingTechniques, EverySetOffersTheSameTechniques) {
-  const scaling_set* widest = scaling_sets[0];
-  for (size_t s = 1; s < scaling_set_count; ++s) {
-    if (scaling_sets[s]->technique_count > widest->technique_count) {
-      widest = scaling_sets[s];
-    }
-  }
-  ASSERT_GT(widest->technique_count, 0u);
-  EXPECT_STREQ(widest->techniques[0].name, "_tcscmp");
-  EXPECT_EQ(widest->techniques[0].semantics, technique_semantics::whole_word);
+  const scaling_set& first = *scaling_sets[0];
+  ASSERT_GT(first.technique_count, 0u);
+  EXPECT_STREQ(first.techniques[0].name, "_tcscmp");
+  EXPECT_EQ(first.techniques[0].semantics, technique_semantics::whole_word);
   for (size_t s = 0; s < scaling_set_count; ++s) {
     const scaling_set& set = *scaling_sets[s];
-    // The set's techniques are the widest set's, in its order, kwsel_ct alone left out.
-    size_t t = 0;
-    bool has_compiled_form = false;
-    for (size_t w = 0; w < widest->technique_count; ++w) {
-      const scaling_technique& expected = widest->techniques[w];
-      if (t < set.technique_count && std::strcmp(set.techniques[t].name, expected.name) == 0) {
-        EXPECT_EQ(set.techniques[t].semantics, expected.semantics) << set.name;
-        has_compiled_form |= std::strcmp(expected.name, "kwsel_ct") == 0;
-        ++t;
-      } else {
-        EXPECT_STREQ(expected.name, "kwsel_ct") << set.name << " leaves out " << expected.name;
-      }
+    ASSERT_EQ(set.technique_count, first.technique_count) << set.name;
+    bool compiled = false;
+    for (size_t t = 0; t < set.technique_count; ++t) {
+      EXPECT_STREQ(set.techniques[t].name, first.techniques[t].name) << set.name;
+      EXPECT_EQ(set.techniques[t].semantics, first.techniques[t].semantics) << set.name;
+      compiled = compiled || std::strcmp(set.techniques[t].name, "kwsel_ct") == 0;
     }
-    EXPECT_EQ(t, set.technique_count) << set.name << ": techniques beyond the widest set's";
-    // Its leading parts: the sum of (length + 1) over the keywords, which kwsel_ct takes up to 512.
-    size_t parts = 0;
-    for (size_t k = 0; k < set.keyword_count; ++k) {
-      parts += std::wcslen(set.keywords[k]) + 1;
-    }
-    EXPECT_EQ(has_compiled_form, parts <= 512) << set.name;
+    EXPECT_TRUE(compiled) << set.name;
   }
 }
 

@@ -1,0 +1,200 @@
+// Pins down that kwsel_ct is exact on the generated keyword sets, 10 to 4000 keywords, in one
+// character type (KWSEL_CT_SETS_TYPE: wide, narrow, u16 or u32; the build makes one program per
+// type): every distinct leading part, each extended by every character of the list and by
+// characters of none, and random misses, in both key forms, each key ending where an unreadable
+// page begins, so a read past the key faults.
+#include <gtest/gtest.h>
+#include <sys/mman.h>  // mmap, mprotect
+#include <unistd.h>    // sysconf
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kwsel/kwsel_ct.h"
+
+#define KWSEL_CT_TEST_LIST(name, text)               \
+  inline constexpr wchar_t name##_wide[] = L"" text; \
+  inline constexpr char name##_narrow[] = text;      \
+  inline constexpr char16_t name##_u16[] = u"" text; \
+  inline constexpr char32_t name##_u32[] = U"" text;
+#include "kwsel_ct_sets.h"  // the lists of the generated sets, written by the build
+#undef KWSEL_CT_TEST_LIST
+
+namespace {
+
+#define IN_TYPE_OF(name, type) name##_##type
+#define IN_TYPE(name, type) IN_TYPE_OF(name, type)
+#define SET(name) IN_TYPE(name, KWSEL_CT_SETS_TYPE)
+
+template <class Char>
+using text = std::basic_string<Char>;
+
+// Two pages, the second unreadable: a key copied to the end of the first has nothing readable
+// after it.
+struct guarded_page {
+  char* start;
+  size_t size;
+};
+
+guarded_page make_guarded_page() {
+  size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* p = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED || mprotect(static_cast<char*>(p) + page, page, PROT_NONE) != 0) {
+    return guarded_page{nullptr, 0};
+  }
+  return guarded_page{static_cast<char*>(p), page};
+}
+
+// The key's characters (and its terminator, if asked) as the last bytes before the guard.
+template <class Char>
+const Char* at_page_end(const guarded_page& g, const text<Char>& key, bool terminated) {
+  size_t count = key.size() + (terminated ? 1 : 0);
+  Char* at = reinterpret_cast<Char*>(g.start + g.size) - count;
+  key.copy(at, key.size());
+  if (terminated) {
+    at[key.size()] = Char(0);
+  }
+  return at;
+}
+
+template <class Char>
+std::vector<text<Char>> tokens_of(const Char* list) {
+  std::vector<text<Char>> tokens(1);
+  for (const Char* p = list; *p != Char(0); ++p) {
+    if (*p == Char('|')) {
+      tokens.emplace_back();
+    } else {
+      tokens.back().push_back(*p);
+    }
+  }
+  return tokens;
+}
+
+// The rule itself: a key selects the first token it is a leading part of.
+template <class Char>
+std::map<text<Char>, int> first_token_of_each_part(const std::vector<text<Char>>& tokens) {
+  std::map<text<Char>, int> parts;
+  for (size_t t = 0; t < tokens.size(); ++t) {
+    for (size_t n = 0; n <= tokens[t].size(); ++n) {
+      parts.emplace(tokens[t].substr(0, n), static_cast<int>(t));
+    }
+  }
+  return parts;
+}
+
+// Characters that no generated keyword has, some whose low bits are a letter's.
+template <class Char>
+std::vector<Char> foreign_characters() {
+  std::vector<Char> out = {Char('A'),
+                           Char('`'),
+                           Char('{'),
+                           Char(0x7F),
+                           static_cast<Char>(0x80),
+                           static_cast<Char>(0xE1),
+                           static_cast<Char>(0xFF)};
+  if (sizeof(Char) >= 2) {
+    for (uint32_t c : {0x161u, 0x7A00u, 0xFF61u, 0xFFFFu}) {
+      out.push_back(static_cast<Char>(c));
+    }
+  }
+  if (sizeof(Char) >= 4) {
+    for (uint32_t c : {0x10061u, 0x7FFFFFFFu, 0xFFFFFFFFu, 0x80000061u}) {
+      out.push_back(static_cast<Char>(c));
+    }
+  }
+  return out;
+}
+
+struct tally {
+  size_t keys = 0;
+  size_t failures = 0;
+};
+
+template <const auto& list>
+void expect_answer(const guarded_page& g, const text<kwsel_ct_detail::char_of<list>>& key,
+                   int expected, const char* name, tally* t) {
+  using Char = kwsel_ct_detail::char_of<list>;
+  int terminated = expected, counted = expected, viewed = expected;
+  if (key.find(Char(0)) == text<Char>::npos) {
+    terminated = kwsel_ct<list>(at_page_end(g, key, true));
+  }
+  const Char* bare = at_page_end(g, key, false);
+  counted = kwsel_ct<list>(bare, key.size());
+  viewed = kwsel_ct<list>(std::basic_string_view<Char>(bare, key.size()));
+  ++t->keys;
+  if ((terminated != expected || counted != expected || viewed != expected) &&
+      ++t->failures <= 20) {
+    std::string shown;
+    for (Char c : key) {
+      shown += std::to_string(kwsel_ct_detail::code(c)) + " ";
+    }
+    ADD_FAILURE() << name << ": key of codes [ " << shown << "] expected " << expected
+                  << ", terminated " << terminated << ", with length " << counted << ", as a view "
+                  << viewed;
+  }
+}
+
+template <const auto& list>
+size_t expect_exact_on(const guarded_page& g, const char* name) {
+  using Char = kwsel_ct_detail::char_of<list>;
+  std::vector<text<Char>> tokens = tokens_of(list);
+  std::map<text<Char>, int> parts = first_token_of_each_part(tokens);
+  std::vector<Char> extensions = foreign_characters<Char>();
+  for (Char c = Char('a'); c <= Char('z'); ++c) {
+    extensions.push_back(c);
+  }
+  auto answer = [&](const text<Char>& key) {
+    auto hit = parts.find(key);
+    return hit != parts.end() ? hit->second : kwsel_none;
+  };
+  tally t;
+  for (const auto& [part, token] : parts) {
+    expect_answer<list>(g, part, token, name, &t);
+    for (Char c : extensions) {
+      text<Char> longer = part + c;
+      expect_answer<list>(g, longer, answer(longer), name, &t);
+    }
+    // A NUL within a key of known length matches no character of a token.
+    expect_answer<list>(g, part + Char(0), kwsel_none, name, &t);
+    expect_answer<list>(g, Char(0) + part, kwsel_none, name, &t);
+  }
+  uint64_t state = 0x6B7773656Cull;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    text<Char> key;
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    for (size_t n = 1 + (state >> 60); n > 0; --n) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      key.push_back(static_cast<Char>('a' + (state >> 33) % 26));
+    }
+    expect_answer<list>(g, key, answer(key), name, &t);
+  }
+  EXPECT_EQ(t.failures, 0u) << name;
+  return t.keys;
+}
+
+TEST(KwselCompiledSets, SelectsTheFirstTokenOfEachLeadingPartAndReadsNoFurtherThanTheKey) {
+  guarded_page g = make_guarded_page();
+  ASSERT_NE(g.start, nullptr);
+  size_t keys = expect_exact_on<SET(ct_scaling_10)>(g, "10 keywords") +
+                expect_exact_on<SET(ct_scaling_30)>(g, "30 keywords") +
+                expect_exact_on<SET(ct_scaling_100)>(g, "100 keywords") +
+                expect_exact_on<SET(ct_scaling_300)>(g, "300 keywords") +
+                expect_exact_on<SET(ct_scaling_1000)>(g, "1000 keywords") +
+                expect_exact_on<SET(ct_scaling_4000)>(g, "4000 keywords");
+  std::printf(
+      "kwsel_ct checked on %zu keys: with their length, as a view and, but for those\n"
+      "holding a NUL, terminated\n",
+      keys);
+}
+
+// What the build takes is what kwsel_ct_fits says it takes.
+TEST(KwselCompiledSets, FitsEveryGeneratedSet) {
+  EXPECT_TRUE(kwsel_ct_fits<SET(ct_scaling_4000)>);
+  EXPECT_GT(kwsel_ct_detail::analysis<SET(ct_scaling_4000)>::parts.count, 20000u);
+}
+
+}  // namespace
