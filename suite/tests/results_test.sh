@@ -47,7 +47,8 @@ for t in "${techniques[@]}"; do
   [ "$(grep -c "^| \`$t\` | [0-9.]* | [0-9.]* | [0-9.]* |$" "$work/stdout")" -ge 3 ] || fail "rows of $t"
 done
 # Every time ratio but the reference's own carries its interval; a tie is in italics.
-ratio='_?[0-9.]+ \([0-9.]+–[0-9.]+\)_?'
+# (A run this short may give an interval so wide that its ends print in exponent form.)
+ratio='_?[0-9.e+-]+ \([0-9.e+-]+–[0-9.e+-]+\)_?'
 for reference in _tcscmp kwsel; do
   table=$(grep -A$((${#techniques[@]} + 1)) "^| ns / \`$reference\`'s | last_hit | misses | first key |$" "$work/stdout")
   [ "$(grep -Ec "^\| \`[^\`]+\` \| $ratio \| $ratio \| $ratio \|$" <<<"$table")" = $((${#scanning[@]} - 1)) ] ||
