@@ -364,5 +364,6 @@ MUTANTS = [
     # What the scripts need: one line and status 3 for a missing module, before any work.
     mutant("needs-argparse-status", "tools/lib/needs.py", "MISSING = 3", "MISSING = 2"),
     mutant("results-needs-checked-late", "tools/results.py",
-           "    if not args.counts_only:\n        needs.require(sys.argv[0], \"matplotlib\")\n", ""),
+           "    if not args.counts_only:\n        needs.require(sys.argv[0], \"matplotlib\", \"scipy\")\n",
+           ""),
 ]
