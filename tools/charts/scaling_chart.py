@@ -287,7 +287,7 @@ def draw(report, data, keywords, order, slopes, generated, out, docs):
     if present:
         ax.legend(handles=[Line2D([], [], color="#333333", linestyle=LINE_STYLES[m],
                                   label=STYLE_LEGEND[m]) for m in present],
-                  fontsize=7, loc="lower right", title="what a key selects", title_fontsize=7)
+                  fontsize=7, loc="upper center", title="what a key selects", title_fontsize=7)
     context = report.get("context", {})
     title = ("kwsel_scaling: ns per match against the keyword count, median of %d %s;"
              "\n%s CPUs at %s MHz%s; half hits, half misses" % (
