@@ -366,4 +366,10 @@ MUTANTS = [
     mutant("results-needs-checked-late", "tools/results.py",
            "    if not args.counts_only:\n        needs.require(sys.argv[0], \"matplotlib\", \"scipy\")\n",
            ""),
+
+    # The key of known length in the techniques' table: its scans count each argument's length.
+    mutant("technique-counted-length-past-end", "suite/workload_techniques.cpp",
+           "return Match(key, wcslen(key));", "return Match(key, wcslen(key) + 1);"),
+    mutant("technique-workload-set-without-re2c-prefix", "suite/workload_techniques.h",
+           "    op_switch_index,\n    true,\n};", "    op_switch_index,\n    false,\n};"),
 ]
