@@ -187,15 +187,6 @@ struct make_bench_technique {
 // Every technique, in the order it is registered and listed.
 constexpr auto techniques = techniques_over<workload_set, make_bench_technique>();
 
-// One line per technique: its name and its semantics, a tab between, from the table the suite's
-// tests check each matcher of against its semantics (techniques_over too, in the same order).
-void list_techniques() {
-  for (size_t t = 0; t < workload_technique_count; ++t) {
-    std::printf("%s\t%s\n", workload_techniques[t].name,
-                semantics_word(workload_techniques[t].semantics));
-  }
-}
-
 // One line per named workload: its name, then its arguments after the program name (the
 // agreement script hands them to kwsel64).
 void list_workloads() {
@@ -249,7 +240,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--list_techniques") == 0) {
-    list_techniques();
+    // From the table the suite's tests check each matcher of against its semantics
+    // (techniques_over too, in the same order).
+    print_techniques(workload_techniques, workload_technique_count);
     return 0;
   }
 
@@ -287,13 +280,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(flag_count, flags.data())) {
     return 1;
   }
-  // The technique list, as --list_techniques prints it, for the charts that read the JSON alone.
-  std::string listed;
-  for (size_t t = 0; t < workload_technique_count; ++t) {
-    listed += std::string(t > 0 ? "," : "") + workload_techniques[t].name + ":" +
-              semantics_word(workload_techniques[t].semantics);
-  }
-  benchmark::AddCustomContext("techniques", listed);
+  benchmark::AddCustomContext("techniques",
+                              techniques_context(workload_techniques, workload_technique_count));
 #ifdef __clang__
   benchmark::AddCustomContext("compiler", "clang++ " __clang_version__);
 #else

@@ -55,30 +55,11 @@ void list_sets() {
   }
 }
 
-// Every technique some set offers, once, in the sets' order (a set may leave one out: kwsel_ct,
-// beyond the lists it takes).
-std::vector<const scaling_technique*> all_techniques() {
-  std::vector<const scaling_technique*> all;
-  for (size_t s = 0; s < scaling_set_count; ++s) {
-    const scaling_set& set = *scaling_sets[s];
-    for (size_t t = 0; t < set.technique_count; ++t) {
-      bool listed = false;
-      for (const scaling_technique* seen : all) {
-        listed |= std::strcmp(seen->name, set.techniques[t].name) == 0;
-      }
-      if (!listed) {
-        all.push_back(&set.techniques[t]);
-      }
-    }
-  }
-  return all;
-}
-
-// One line per technique: its name and its semantics, a tab between.
-void list_techniques() {
-  for (const scaling_technique* t : all_techniques()) {
-    std::printf("%s\t%s\n", t->name, semantics_word(t->semantics));
-  }
+// Every set offers the same techniques in the same order (the test
+// ScalingTechniques.EverySetOffersTheSameTechniques holds them to it), so the first set's list is
+// the program's.
+const scaling_set& first_set() {
+  return *scaling_sets[0];
 }
 
 // One timed pass, as a benchmark iteration makes it; 1 when there is no such technique or set.
@@ -110,7 +91,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--list_techniques") == 0) {
-    list_techniques();
+    print_techniques(first_set().techniques, first_set().technique_count);
     return 0;
   }
   if (argc == 4 && std::strcmp(argv[1], "--pass") == 0) {
@@ -129,20 +110,13 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(flag_count, flags.data())) {
     return 1;
   }
-  // The technique list, as --list_techniques prints it, for the chart that reads the JSON alone.
-  std::string listed;
-  for (const scaling_technique* t : all_techniques()) {
-    listed += std::string(listed.empty() ? "" : ",") + t->name + ":" + semantics_word(t->semantics);
-  }
-  benchmark::AddCustomContext("techniques", listed);
+  benchmark::AddCustomContext(
+      "techniques", techniques_context(first_set().techniques, first_set().technique_count));
   // Technique by technique, each over the sets in growing order, as the chart draws its lines.
-  for (const scaling_technique* technique : all_techniques()) {
+  for (size_t t = 0; t < first_set().technique_count; ++t) {
     for (size_t s = 0; s < scaling_set_count; ++s) {
-      const scaling_set& set = *scaling_sets[s];
-      for (size_t t = 0; t < set.technique_count; ++t) {
-        if (std::strcmp(set.techniques[t].name, technique->name) == 0) {
-          register_pass(set, set.techniques[t]);
-        }
+      if (t < scaling_sets[s]->technique_count) {
+        register_pass(*scaling_sets[s], scaling_sets[s]->techniques[t]);
       }
     }
   }
