@@ -26,8 +26,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import needs  # noqa: E402
+import rounds  # noqa: E402
 
-SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 COMPILED_FORM = "kwsel_ct"
 COLOURS = [("#7f7f7f", "baseline: the wcscmp chain (_tcscmp)"),
            ("#1f77b4", "kwsel's four forms"),
@@ -46,9 +46,9 @@ def colour(technique):
 def techniques_of(report):
     """The techniques in the order kwsel_bench lists them (its --list_techniques, which it also
     writes into the file's context as "techniques"), or in the order the file holds them."""
-    listed = report.get("context", {}).get("techniques")
+    listed = [name for name, _ in rounds.listed_in(report)]
     if listed:
-        return [line.split(":")[0] for line in listed.split(",")]
+        return listed
     order = []
     for b in sorted(report["benchmarks"], key=lambda b: b.get("family_index", 0)):
         technique = b["run_name"].split("/")[1]
@@ -63,7 +63,7 @@ def figures(report):
     aggregated, runs = {}, {}
     for b in report["benchmarks"]:
         kind, technique, case = b["run_name"].split("/")[:3]
-        ns = b["real_time"] * SCALE[b["time_unit"]]
+        ns = rounds.ns(b)
         if b["run_type"] == "aggregate":
             if b.get("aggregate_name") == "median":
                 aggregated.setdefault((kind, case), {})[technique] = ns
@@ -98,11 +98,6 @@ def panels_of(report):
         order = b.get("family_index", position)
         first[(kind, case)] = min(order, first.get((kind, case), order))
     return sorted(first, key=lambda p: (p[0] != "scan", first[p]))
-
-
-def repetitions(report):
-    counts = [b.get("repetitions", 1) for b in report["benchmarks"]]
-    return max(counts) if counts else 0
 
 
 def read_instructions(path):
@@ -145,7 +140,7 @@ def ns_table(data, panels, order):
 def caption(report):
     context = report.get("context", {})
     return "median of %s rounds; %s, %s, %s; %s" % (
-        repetitions(report), context.get("compiler", "compiler unknown"),
+        rounds.repetitions(report), context.get("compiler", "compiler unknown"),
         context.get("cpu_model", "%s CPUs" % context.get("num_cpus", "?")),
         "pinned to CPU %s" % context["cpu"] if "cpu" in context else "not pinned",
         context.get("date", "date unknown"))

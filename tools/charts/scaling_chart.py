@@ -36,7 +36,6 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import needs  # noqa: E402
 
-SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 DOCS = os.path.join(TOOLS, "..", "docs")
 sys.path.insert(0, os.path.join(TOOLS, "lib"))
@@ -71,7 +70,7 @@ def ns_per_match(report):
         if technique not in order:
             order.append(technique)
         keywords[set_name] = int(b["keywords"])
-        ns = b["real_time"] * SCALE[b["time_unit"]] / b["keys"]
+        ns = rounds.ns(b) / b["keys"]
         if b["run_type"] == "aggregate":
             if b.get("aggregate_name") == "median":
                 aggregated.setdefault(technique, {})[set_name] = ns
@@ -81,9 +80,8 @@ def ns_per_match(report):
         aggregated = {t: {s: statistics.median(v) for s, v in sets.items()}
                       for t, sets in runs.items()}
     # kwsel_scaling's --list_techniques, which it writes into the file's context too.
-    listed = report.get("context", {}).get("techniques")
-    if listed:
-        names = [entry.split(":")[0] for entry in listed.split(",")]
+    names = [name for name, _ in rounds.listed_in(report)]
+    if names:
         order = [t for t in names if t in order] + [t for t in order if t not in names]
     return aggregated, keywords, order
 
@@ -97,11 +95,6 @@ def slope(points):
     mx, my = statistics.fmean(xs), statistics.fmean(ys)
     return (sum((x - mx) * (y - my) for x, y in zip(xs, ys))
             / sum((x - mx) ** 2 for x in xs))
-
-
-def repetitions(report):
-    counts = [b.get("repetitions", 1) for b in report["benchmarks"]]
-    return max(counts) if counts else 0
 
 
 def has_rounds(report):
@@ -160,7 +153,7 @@ def fastest_table(report, sets, keywords):
     lines += ["", "Median ns per match over %d paired rounds%s; a ratio is the fastest's time "
               "over the runner-up's, with its interval at %.3f%% (Bonferroni for the table's %d "
               "intervals: 95%% together); a tie names the techniques whose interval against the "
-              "first holds 1." % (repetitions(report), where,
+              "first holds 1." % (rounds.repetitions(report), where,
                                   stats.per_line_level(len(jobs)) * 100, len(jobs))]
     return "\n".join(lines)
 
@@ -291,7 +284,7 @@ def draw(report, data, keywords, order, slopes, generated, out, docs):
     context = report.get("context", {})
     title = ("kwsel_scaling: ns per match against the keyword count, median of %d %s;"
              "\n%s CPUs at %s MHz%s; half hits, half misses" % (
-                 repetitions(report), "rounds" if has_rounds(report) else "repetitions",
+                 rounds.repetitions(report), "rounds" if has_rounds(report) else "repetitions",
                  context.get("num_cpus", "?"), context.get("mhz_per_cpu", "?"),
                  ", pinned to CPU %s" % context["cpu"] if "cpu" in context else ""))
     ax.set_title(title, fontsize=9)

@@ -32,14 +32,24 @@ def listed(program):
     return [tuple(line.split("\t")) for line in out.splitlines() if line.strip()]
 
 
+def listed_in(report):
+    """[(technique, semantics)] as the program that wrote `report` lists them: it writes its
+    --list_techniques into the JSON's context as "techniques" ("name:semantics,..."). Empty for a
+    file without it."""
+    listed = report.get("context", {}).get("techniques", "")
+    return [tuple(item.split(":", 1)) for item in listed.split(",") if ":" in item]
+
+
 def semantics_of(report, technique):
     """WHOLE_WORD, KEY_LEADS, KEYWORD_LEADS, or None: what the program that wrote `report` says
-    of `technique` (it writes its list into the JSON's context as "techniques")."""
-    for item in report.get("context", {}).get("techniques", "").split(","):
-        name, _, semantics = item.partition(":")
-        if name == technique:
-            return semantics
-    return None
+    of `technique`."""
+    return dict(listed_in(report)).get(technique)
+
+
+def repetitions(report):
+    """The most repetitions (or rounds) any benchmark of `report` ran."""
+    counts = [b.get("repetitions", 1) for b in report["benchmarks"]]
+    return max(counts) if counts else 0
 
 
 def benchmark_names(program):
