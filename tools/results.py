@@ -47,6 +47,7 @@ sys.path.insert(0, os.path.join(TOOLS, "lib"))
 import chart  # noqa: E402
 import instructions  # noqa: E402
 import needs  # noqa: E402
+import rounds  # noqa: E402
 
 
 def cpu_model():
@@ -92,16 +93,12 @@ def counts_only(program, bench, out):
     with open(counts_file, "w") as f:
         f.write(instructions.format_table(instructions.count(program, bench)))
     counted = chart.read_instructions(counts_file)
-    listing = subprocess.run([bench, "--benchmark_list_tests=true"], capture_output=True,
-                             text=True, check=True).stdout.split()
     panels = []  # in the order kwsel_bench registers them, as the full run prints them
-    for name in listing:
+    for name in rounds.benchmark_names(bench):
         kind, _, case = name.split("/")[:3]
         if (kind, case) in counted and (kind, case) not in panels:
             panels.append((kind, case))
-    techniques = [line.split("\t")[0] for line in subprocess.run(
-        [bench, "--list_techniques"], capture_output=True, text=True,
-        check=True).stdout.splitlines()]
+    techniques = [name for name, _ in rounds.listed(bench)]
     print(chart.markdown_table("instructions per call", panels,
                                lambda p, t: "%.0f" % counted[p][t] if t in counted[p] else None,
                                techniques))
@@ -129,7 +126,6 @@ def main():
         needs.require(sys.argv[0], "matplotlib", "scipy")
     if args.repetitions < 2:
         ap.error("--repetitions: at least 2 rounds, to pair")
-    import rounds
 
     program = os.path.join(args.build, "kwsel64")
     bench = os.path.join(args.build, "suite", "kwsel_bench")
