@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.join(ROOT, "suite", "gate"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import callgrind  # noqa: E402
 import needs  # noqa: E402
+import rounds  # noqa: E402
 from scaling_chart import slope  # noqa: E402
 
 
@@ -48,16 +49,10 @@ def main(argv):
                                check=True).stdout.splitlines():
         name, keywords, _ = line.split()
         sets.append((name, int(keywords)))
-    listing = subprocess.run([program, "--benchmark_list_tests=true"], capture_output=True,
-                             text=True, check=True).stdout.split()
     # Only the passes a set lists are counted (today every set lists every technique).
-    techniques = []
-    listed = set()
-    for name in listing:
-        technique, set_name = name.split("/")[1:3]
-        listed.add((technique, set_name))
-        if technique not in techniques:
-            techniques.append(technique)
+    names = rounds.benchmark_names(program)
+    listed = {(rounds.technique_of(n), n.split("/")[2]) for n in names}  # (technique, set)
+    techniques = list(dict.fromkeys(rounds.technique_of(n) for n in names))
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         futures = {(t, s): pool.submit(count, program, t, s) for t in techniques for s, _ in sets
