@@ -102,7 +102,7 @@ TEST(ParseBenchOpts, ProgramPathIsScannedLikeAnyArgument) {
 TEST(BenchSelection, NoSelectorTimesEveryFormAndSelectorsAddUp) {
   bench_opts none = default_bench_opts();
   apply_bench_selection(&none);
-  EXPECT_EQ(none.sel, 62u);
+  EXPECT_EQ(none.sel, sel_fn | sel_tcscmp | sel_kwsel | sel_n_fn | sel_a_fn);  // all five rows
 
   bench_opts some = default_bench_opts();
   some.sel = sel_any | sel_tcscmp | sel_n_fn;
