@@ -7,7 +7,8 @@
 #                                                      CXX with FLAGS (such as -m32)
 #   run.sh pkg-config CMAKE CXX PREFIX WORK VERSION    pkg-config's flags from PREFIX, no CMake
 # Every leg builds with a user's strict warnings as errors, and builds and runs the example of
-# docs/using.md as well, whose output must be the one printed there.
+# docs/using.md as well, whose output must be the one printed there; and in every leg the
+# repository's other headers are out of a user's reach: the facility gives kwsel/... alone.
 # CMAKE_GENERATOR in the environment picks the consumer's generator.
 set -euo pipefail
 consumer=$(cd "$(dirname "$0")" && pwd)
@@ -20,6 +21,31 @@ shift 2
 say() {
   echo "+ $*"
   "$@"
+}
+
+# Headers of the repository beside the facility's, which a user must not reach through it.
+unreachable=(bench/dispatch.h platform/platform.h suite/techniques.h)
+
+# Fails unless the command ($2...) fails to compile the header $1 because it does not find it.
+expect_unreachable() {
+  local header=$1 log
+  shift
+  [ -f "$source_dir/$header" ] || {
+    echo "$header is not in the repository: its check proves nothing" >&2
+    exit 1
+  }
+  log=$(mktemp)
+  if "$@" >"$log" 2>&1; then
+    echo "$header compiles in a user's project: the facility reaches more than kwsel/" >&2
+    exit 1
+  fi
+  if ! grep -F "$header" "$log" | grep -Eq "No such file|file not found"; then
+    echo "including $header failed, but not because it was not found:" >&2
+    cat "$log" >&2
+    exit 1
+  fi
+  rm -f "$log"
+  echo "+ $header: not found, as it must not be"
 }
 
 # The warnings of a user's strict build for the compiler $1 (-Wuseless-cast is g++'s alone).
@@ -68,13 +94,19 @@ configure_build_run() {
   rm -rf "$work"
   extract_example "$work/example"
   strict_flags "$cxx"
-  local warnings
+  local warnings headers
   warnings=$(IFS=';' && echo "${strict[*]}")
+  headers=$(IFS=';' && echo "${unreachable[*]}")
   say "$cmake" -S "$consumer" -B "$work" -DCMAKE_CXX_COMPILER="$cxx" -DKWSEL_TEST_LISTS_DIR="$tests" \
-    -DKWSEL_EXAMPLE="$work/example/app.cpp" -DCONSUMER_WARNINGS="$warnings" "$@"
+    -DKWSEL_EXAMPLE="$work/example/app.cpp" -DCONSUMER_WARNINGS="$warnings" \
+    -DKWSEL_UNREACHABLE_HEADERS="$headers" "$@"
   say "$cmake" --build "$work" --parallel 2
   say "$work/kwsel_consumer"
   run_example "$work/kwsel_example" "$work/example/expected"
+  local i
+  for i in "${!unreachable[@]}"; do
+    expect_unreachable "${unreachable[$i]}" "$cmake" --build "$work" --target "unreachable_$i"
+  done
 }
 
 case $case_name in
@@ -131,6 +163,11 @@ case $case_name in
     say "$cxx" -std=c++17 "${strict[@]}" "$work/example/app.cpp" "${cflags[@]}" "${libs[@]}" \
       -o "$work/example/app"
     run_example "$work/example/app" "$work/example/expected"
+    for header in "${unreachable[@]}"; do
+      echo "#include \"$header\"" >"$work/unreachable.cpp"
+      expect_unreachable "$header" "$cxx" -std=c++17 -fsyntax-only "${cflags[@]}" \
+        "$work/unreachable.cpp"
+    done
     ;;
   *)
     echo "run.sh: no case $case_name" >&2

@@ -364,6 +364,10 @@ MUTANTS = [
            " == std::towlower(static_cast<std::wint_t>(b));",
            "return std::towlower(a) == std::towlower(b);"),
     mutant("package-example-output", "docs/using.md", "    kwsel_fn: 2\n", "    kwsel_fn: 1\n"),
+    mutant("package-include-root-is-repository", "CMakeLists.txt",
+           "target_include_directories(kwsel PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/kwsel/include>)",
+           "target_include_directories(kwsel PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/kwsel/include>\n"
+           "                                        $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)"),
     mutant("package-pc-absolute-prefix", "cmake/kwsel.pc.in",
            "prefix=${pcfiledir}/@kwsel_pc_to_prefix@", "prefix=@CMAKE_INSTALL_PREFIX@"),
     mutant("package-pc-version", "cmake/kwsel.pc.in",

@@ -6,7 +6,7 @@
 // handle, so kwsel_none falls to their default arm.
 //
 // The walker kwsel is inline and needs nothing else. kwsel_fn, kwsel_n_fn, kwsel_a_fn and their
-// predicates are in the library libkwsel (kwsel/kwsel.cpp): link with the CMake target
+// predicates are in the library libkwsel (kwsel/src/kwsel.cpp): link with the CMake target
 // kwsel::kwsel (find_package(kwsel) or add_subdirectory), or with -lkwsel (pkg-config kwsel).
 // C++11 suffices.
 #pragma once
