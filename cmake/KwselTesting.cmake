@@ -58,6 +58,25 @@ function(kwsel_add_script_test)
   endif()
 endfunction()
 
+# kwsel_add_rejection_test(NAME name SOURCE source MESSAGE regex [STANDARD std] [LABEL label])
+# The source must not compile, and the compiler's message must match MESSAGE: this build's
+# compiler, syntax only, at the standard STANDARD (c++17 unless given), with the facility's
+# include root as include directory.
+function(kwsel_add_rejection_test)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;SOURCE;MESSAGE;STANDARD;LABEL" "")
+  if(NOT arg_STANDARD)
+    set(arg_STANDARD c++17)
+  endif()
+  if(NOT arg_LABEL)
+    set(arg_LABEL unit)
+  endif()
+  add_test(NAME ${arg_NAME}
+    COMMAND ${CMAKE_CXX_COMPILER} -std=${arg_STANDARD} -fsyntax-only
+            -I${PROJECT_SOURCE_DIR}/kwsel/include ${arg_SOURCE})
+  set_tests_properties(${arg_NAME} PROPERTIES PASS_REGULAR_EXPRESSION "${arg_MESSAGE}"
+                                              TIMEOUT ${KWSEL_TEST_TIMEOUT} LABELS ${arg_LABEL})
+endfunction()
+
 # kwsel_program_launcher(VAR TARGET): a file that, executed as it is, runs TARGET as this build
 # runs it, for the tests that start the program themselves: the program, or in a cross build a
 # script that starts it under the emulator (whose process then takes the program's signals).

@@ -10,9 +10,17 @@ started=$SECONDS
 # shellcheck source=tools/lib/packages.sh
 source tools/lib/packages.sh
 
-builds=(linux-x64 linux-x86 mingw-x64 mingw-x86 linux-asan fuzz linux-x64-clang linux-arm64)
+# The builds are CMakePresets.json's workflow presets, in its order, as cmake lists them (so
+# cmake comes first).
+require_packages cmake
+mapfile -t builds < <(cmake --list-presets=workflow | sed -n 's/^  "\([^"]*\)".*/\1/p')
+if [ "${#builds[@]}" -eq 0 ]; then
+  echo "test-all.sh: cmake lists no workflow preset in CMakePresets.json" >&2
+  exit 1
+fi
 
-# Debian's packages each build needs besides these. The 32-bit build takes g++-12-multilib, not
+# Debian's packages each build needs besides these (every build has an entry, if only an empty
+# one: a workflow preset without one stops the test). The 32-bit build takes g++-12-multilib, not
 # g++-multilib: the latter conflicts with Debian's cross compilers.
 common_packages="cmake ninja-build googletest clang-format binutils perl"
 packages_of() {
@@ -25,8 +33,15 @@ packages_of() {
     fuzz) echo "clang libclang-rt-14-dev" ;;
     linux-x64-clang) echo "clang lld libgtest-dev valgrind libbenchmark-dev gperf re2c libabsl-dev python3 python3-matplotlib python3-scipy pkgconf" ;;
     linux-arm64) echo "g++-aarch64-linux-gnu qemu-user" ;;
+    *) return 1 ;;
   esac
 }
+for build in "${builds[@]}"; do
+  if ! packages_of "$build" >/dev/null; then
+    echo "test-all.sh: no packages listed for the workflow preset $build: add it to packages_of" >&2
+    exit 1
+  fi
+done
 
 if [ "$(id -u)" -eq 0 ]; then
   # linux-libc-dev:i386 and wine32 come from the i386 side of the archive.

@@ -1,5 +1,5 @@
-// kwsel_ct over a char list and over the largest wchar_t list it takes (512 leading parts, for
-// which clang needs the evaluation steps that kwsel::kwsel_ct brings). Its answer is the walker's.
+// kwsel_ct over a char list and over a wchar_t list of 385 leading parts, large enough for two
+// levels of hashing, with no compiler flag of its own. Its answer is the walker's.
 #include "checks.h"
 #include "kwsel/kwsel.h"
 #include "kwsel/kwsel_ct.h"

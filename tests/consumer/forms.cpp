@@ -21,7 +21,7 @@ struct key_case {
 
 // kwsel_fn compares through the predicate it is given: this one ignores case.
 int same_letter(wchar_t a, wchar_t b) {
-  return std::towupper(a) == std::towupper(b);
+  return std::towupper(static_cast<std::wint_t>(a)) == std::towupper(static_cast<std::wint_t>(b));
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 # it (it exits non-zero on a wrong answer). One case per call:
 #   run.sh install CMAKE BUILD PREFIX          cmake --install of BUILD into PREFIX, made afresh
 #   run.sh package CMAKE CXX PREFIX WORK VERSION       find_package from PREFIX, built by CXX
-#   run.sh subdirectory CMAKE CXX WORK VERSION         add_subdirectory of the sources
+#   run.sh subdirectory CMAKE CXX WORK VERSION [FLAGS] add_subdirectory of the sources, built by
+#                                                      CXX with FLAGS (such as -m32)
 #   run.sh pkg-config CMAKE CXX PREFIX WORK VERSION    pkg-config's flags from PREFIX, no CMake
+# Every leg builds with a user's strict warnings as errors, and builds and runs the example of
+# docs/using.md as well, whose output must be the one printed there; and in every leg the
+# repository's other headers are out of a user's reach: the facility gives kwsel/... alone.
 # CMAKE_GENERATOR in the environment picks the consumer's generator.
 set -euo pipefail
 consumer=$(cd "$(dirname "$0")" && pwd)
@@ -19,13 +23,90 @@ say() {
   "$@"
 }
 
-configure_build_run() {
-  local work=$1
+# Headers of the repository beside the facility's, which a user must not reach through it.
+unreachable=(bench/dispatch.h platform/platform.h suite/techniques.h)
+
+# Fails unless the command ($2...) fails to compile the header $1 because it does not find it.
+expect_unreachable() {
+  local header=$1 log
   shift
+  [ -f "$source_dir/$header" ] || {
+    echo "$header is not in the repository: its check proves nothing" >&2
+    exit 1
+  }
+  log=$(mktemp)
+  if "$@" >"$log" 2>&1; then
+    echo "$header compiles in a user's project: the facility reaches more than kwsel/" >&2
+    exit 1
+  fi
+  if ! grep -F "$header" "$log" | grep -Eq "No such file|file not found"; then
+    echo "including $header failed, but not because it was not found:" >&2
+    cat "$log" >&2
+    exit 1
+  fi
+  rm -f "$log"
+  echo "+ $header: not found, as it must not be"
+}
+
+# The warnings of a user's strict build for the compiler $1 (-Wuseless-cast is g++'s alone).
+strict_flags() {
+  strict=(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion)
+  if ! "$1" --version | grep -q clang; then
+    strict+=(-Wuseless-cast)
+  fi
+}
+
+# The example program of docs/using.md into $1/app.cpp and what the page says it prints into
+# $1/expected: the indented blocks after "One program with every form" and "It prints".
+extract_example() {
+  mkdir -p "$1"
+  local part
+  for part in program output; do
+    awk -v part=$part '
+      /^One program with every form/ { block = "program"; started = 0; blanks = ""; next }
+      /^It prints/ { block = "output"; started = 0; blanks = ""; next }
+      block == "" { next }
+      /^    / { if (block == part) { printf "%s", blanks; print substr($0, 5) }
+                blanks = ""; started = 1; next }
+      /^$/ { if (started) blanks = blanks "\n"; next }
+      { block = "" }' "$source_dir/docs/using.md" >"$1/$part"
+    if [ ! -s "$1/$part" ]; then
+      echo "no example $part found in docs/using.md" >&2
+      exit 1
+    fi
+  done
+  mv "$1/program" "$1/app.cpp"
+  mv "$1/output" "$1/expected"
+}
+
+# The example program $1 prints what the page says, the lines in $2.
+run_example() {
+  echo "+ $1 | diff -u $2 -"
+  "$1" | diff -u "$2" - || {
+    echo "the example prints other lines than docs/using.md says" >&2
+    exit 1
+  }
+}
+
+configure_build_run() {
+  local cxx=$1 work=$2
+  shift 2
   rm -rf "$work"
-  say "$cmake" -S "$consumer" -B "$work" -DKWSEL_TEST_LISTS_DIR="$tests" "$@"
+  extract_example "$work/example"
+  strict_flags "$cxx"
+  local warnings headers
+  warnings=$(IFS=';' && echo "${strict[*]}")
+  headers=$(IFS=';' && echo "${unreachable[*]}")
+  say "$cmake" -S "$consumer" -B "$work" -DCMAKE_CXX_COMPILER="$cxx" -DKWSEL_TEST_LISTS_DIR="$tests" \
+    -DKWSEL_EXAMPLE="$work/example/app.cpp" -DCONSUMER_WARNINGS="$warnings" \
+    -DKWSEL_UNREACHABLE_HEADERS="$headers" "$@"
   say "$cmake" --build "$work" --parallel 2
   say "$work/kwsel_consumer"
+  run_example "$work/kwsel_example" "$work/example/expected"
+  local i
+  for i in "${!unreachable[@]}"; do
+    expect_unreachable "${unreachable[$i]}" "$cmake" --build "$work" --target "unreachable_$i"
+  done
 }
 
 case $case_name in
@@ -36,8 +117,8 @@ case $case_name in
     ;;
   package)
     cxx=$1 prefix=$2 work=$3 version=$4
-    configure_build_run "$work" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$cxx" \
-      -DCMAKE_PREFIX_PATH="$prefix" -DKWSEL_EXPECTED_VERSION="$version"
+    configure_build_run "$cxx" "$work" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
+      -DKWSEL_EXPECTED_VERSION="$version"
     # The package of this prefix, not one installed elsewhere on the machine.
     found=$(sed -n 's/^kwsel_DIR:PATH=//p' "$work/CMakeCache.txt")
     if [[ $found != "$prefix"/* ]]; then
@@ -47,8 +128,8 @@ case $case_name in
     ;;
   subdirectory)
     # No build type: the parent's settings are left as they are, and it sets none.
-    cxx=$1 work=$2 version=$3
-    configure_build_run "$work" -DCMAKE_CXX_COMPILER="$cxx" -DKWSEL_SOURCE_DIR="$source_dir" \
+    cxx=$1 work=$2 version=$3 flags=${4:-}
+    configure_build_run "$cxx" "$work" -DCMAKE_CXX_FLAGS="$flags" -DKWSEL_SOURCE_DIR="$source_dir" \
       -DKWSEL_EXPECTED_VERSION="$version"
     ;;
   pkg-config)
@@ -64,22 +145,29 @@ case $case_name in
     fi
     read -r -a cflags <<<"$(pkg-config --cflags kwsel)"
     read -r -a libs <<<"$(pkg-config --libs kwsel)"
-    # kwsel.pc cannot say what only one compiler needs: clang's steps for the largest lists.
-    steps=()
-    if "$cxx" --version | grep -q clang; then
-      steps=(-fconstexpr-steps=16000000)
-    fi
-    strict=(-Wall -Wextra -pedantic -Werror)
+    # No flag of any compiler's own: kwsel.pc gives the same flags to every compiler.
+    strict_flags "$cxx"
+    strict+=(-Werror)
     rm -rf "$work"
     mkdir -p "$work"
     say "$cxx" -std=c++11 "${strict[@]}" "${cflags[@]}" -c "$consumer/forms.cpp" -o "$work/forms.o"
     for part in compiled main; do
-      say "$cxx" -std=c++17 "${strict[@]}" "${steps[@]}" "${cflags[@]}" -I"$tests" \
+      say "$cxx" -std=c++17 "${strict[@]}" "${cflags[@]}" -I"$tests" \
         -DKWSEL_EXPECTED_VERSION="\"$version\"" -c "$consumer/$part.cpp" -o "$work/$part.o"
     done
     say "$cxx" "$work/forms.o" "$work/compiled.o" "$work/main.o" "${libs[@]}" \
       -o "$work/kwsel_consumer"
     say "$work/kwsel_consumer"
+    # The example as docs/using.md builds it with pkg-config.
+    extract_example "$work/example"
+    say "$cxx" -std=c++17 "${strict[@]}" "$work/example/app.cpp" "${cflags[@]}" "${libs[@]}" \
+      -o "$work/example/app"
+    run_example "$work/example/app" "$work/example/expected"
+    for header in "${unreachable[@]}"; do
+      echo "#include \"$header\"" >"$work/unreachable.cpp"
+      expect_unreachable "$header" "$cxx" -std=c++17 -fsyntax-only "${cflags[@]}" \
+        "$work/unreachable.cpp"
+    done
     ;;
   *)
     echo "run.sh: no case $case_name" >&2

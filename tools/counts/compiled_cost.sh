@@ -49,7 +49,7 @@ CPP
     times=()
     memory=0
     for run in 1 2 3; do
-      /usr/bin/time -v "$cxx" -std=c++17 -O2 -c -I"$root" -I"$work" "$work/one.cpp" \
+      /usr/bin/time -v "$cxx" -std=c++17 -O2 -c -I"$root/kwsel/include" -I"$work" "$work/one.cpp" \
         -o "$work/one.o" 2> "$work/time.txt"
       wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt")
       seconds=$(echo "$wall" | awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')

@@ -239,12 +239,19 @@ struct placement {
   uint64_t bucket_mult[Buckets];  // the single bucket's multiplier has all 64 bits
 };
 
+// A hash's high bits as an index. A template, so that where size_t is uint64_t g++ sees no
+// useless cast (-Wuseless-cast), and where it is 32 bits the narrowing is explicit.
+template <class Hash>
+constexpr size_t to_size(Hash bits) {
+  return static_cast<size_t>(bits);
+}
+
 constexpr size_t bucket_of(uint64_t hash, unsigned bucket_bits) {
-  return bucket_bits == 0 ? 0 : static_cast<size_t>(hash >> (64 - bucket_bits));
+  return bucket_bits == 0 ? 0 : to_size(hash >> (64 - bucket_bits));
 }
 
 constexpr size_t slot_of(uint64_t hash, uint64_t mult, unsigned slot_bits) {
-  return static_cast<size_t>((hash * mult) >> (64 - slot_bits));
+  return to_size((hash * mult) >> (64 - slot_bits));
 }
 
 // One bucket: a multiplier under which every part of a few finds a free slot of its own.
@@ -316,7 +323,7 @@ constexpr placement<Buckets> place(const part_list<Words, Bound>& parts) {
   }
   size_t fill[Buckets] = {};
   for (size_t i = 0; i < parts.count; ++i) {
-    size_t b = parts.at[i].hash >> bucket_shift;
+    size_t b = to_size(parts.at[i].hash >> bucket_shift);
     w.hash[w.first[b] + fill[b]++] = parts.at[i].hash;
   }
   // Counting sort of the buckets by size, largest first.
@@ -508,7 +515,7 @@ struct compiled {
     if constexpr (!single) {
       mult = mults.at[hash >> (64 - bucket_bits)];
     }
-    const auto& slot = table.at[static_cast<size_t>((hash * mult) >> (64 - slot_bits))];
+    const auto& slot = table.at[to_size((hash * mult) >> (64 - slot_bits))];
     uint64_t diff = 0;
     if constexpr (full > 0) {
       for (size_t j = 0; j < full; ++j) {

@@ -6,7 +6,7 @@
 // handle, so kwsel_none falls to their default arm.
 //
 // The walker kwsel is inline and needs nothing else. kwsel_fn, kwsel_n_fn, kwsel_a_fn and their
-// predicates are in the library libkwsel (kwsel/kwsel.cpp): link with the CMake target
+// predicates are in the library libkwsel (kwsel/src/kwsel.cpp): link with the CMake target
 // kwsel::kwsel (find_package(kwsel) or add_subdirectory), or with -lkwsel (pkg-config kwsel).
 // C++11 suffices.
 #pragma once
@@ -21,6 +21,10 @@ constexpr int kwsel_none = -1;
 // Keyword list: one NUL-terminated string of tokens separated by a separator character.
 constexpr wchar_t kwsel_sep = L'|';
 
+// Predicates answer nonzero for equal, 0 for different: a character predicate on two
+// characters, a string predicate on the first n characters of two texts. Note that this is the
+// reverse of wcsncmp, which returns 0 on equal texts: std::wcsncmp passed as a kwsel_str_pred
+// compiles and reverses every answer.
 using kwsel_chr_pred = int (*)(wchar_t a, wchar_t b);
 using kwsel_str_pred = int (*)(const wchar_t* a, const wchar_t* b, size_t n);
 
@@ -76,7 +80,8 @@ KWSEL_OUT_OF_LINE int kwsel_fn(const wchar_t* key, const wchar_t* list, wchar_t 
                                kwsel_chr_pred eq);
 
 // Exact match of a key whose length the caller knows: tokens of another length are skipped
-// without calling `eq_n`, the others are compared whole through it.
+// without calling `eq_n`, the others are compared whole through it; `eq_n(key, token, key_len)`
+// returns nonzero when they are equal (str_eq_n does), and the first such token wins.
 KWSEL_OUT_OF_LINE int kwsel_n_fn(const wchar_t* key, size_t key_len, const wchar_t* list,
                                  wchar_t sep, kwsel_str_pred eq_n);
 
@@ -84,6 +89,7 @@ KWSEL_OUT_OF_LINE int kwsel_n_fn(const wchar_t* key, size_t key_len, const wchar
 // (the reverse of the list walker, where the key is a leading part of the token).
 KWSEL_OUT_OF_LINE int kwsel_a_fn(const wchar_t* key, const wchar_t* const* words, unsigned count);
 
-// Predicates for the forms above, called through their pointers.
+// Predicates for the forms above, called through their pointers: chr_eq is 1 when a == b, else
+// 0; str_eq_n is 1 when the first n characters of a and b are equal (wcsncmp gives 0), else 0.
 KWSEL_OUT_OF_LINE int chr_eq(wchar_t a, wchar_t b);
 KWSEL_OUT_OF_LINE int str_eq_n(const wchar_t* a, const wchar_t* b, size_t n);
