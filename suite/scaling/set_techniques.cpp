@@ -1,7 +1,9 @@
 // Every technique of suite/techniques.h over one generated keyword set. This file is compiled
 // once per set, with that set's directory on the include path: keywords.h holds its list and
-// stream, keywords_gperf.inc and keywords_re2c.inc what gperf and re2c made of it,
-// keywords_switch.inc a switch shaped as one would write it by hand. Everything here but the set's
+// stream, keywords_gperf.inc what gperf made of it. What re2c made of the set and a switch shaped
+// as one would write it by hand are sources of their own, keywords_re2c.cpp and
+// keywords_switch.cpp, in the set's namespace: each of the three takes minutes to optimize in one
+// source at 4000 keywords, and apart they compile side by side. Everything here but the set's
 // record has internal linkage, so the sets cannot clash.
 #include <array>
 #include <cstdint>
@@ -49,16 +51,22 @@ KWSEL_ALWAYS_INLINE inline int gperf_lookup(const char* bytes, size_t length) {
   return hit != nullptr ? hit->index : kwsel_none;
 }
 
-// re2c's whole-word matcher for this set: re2c_index.
-#include "keywords_re2c.inc"
+}  // namespace
 
-// The hand switch's shape, generated for this set: switch_index.
-#include "keywords_switch.inc"
+// re2c's whole-word matcher and the hand switch's shape, generated for this set.
+namespace SCALING_SET_NAMESPACE {
+int re2c_index(const wchar_t* key);
+int switch_index(const wchar_t* key);
+}  // namespace SCALING_SET_NAMESPACE
+
+namespace {
 
 // The set, with what was generated from it; no leading-part re2c matcher is generated per set.
 constexpr keyword_set<std::size(keyword_list)> set = {
-    keyword_list, keywords.data(), keyword_count, longest_keyword(keywords.data(), keyword_count),
-    gperf_lookup, re2c_index,      nullptr,       switch_index,
+    keyword_list,  keywords.data(),
+    keyword_count, longest_keyword(keywords.data(), keyword_count),
+    gperf_lookup,  SCALING_SET_NAMESPACE::re2c_index,
+    nullptr,       SCALING_SET_NAMESPACE::switch_index,
     false,
 };
 
@@ -75,9 +83,11 @@ KWSEL_OUT_OF_LINE long timed_pass(const wchar_t* const* keys, size_t count) {
   return sum;
 }
 
+// The matcher alone, for the tests: the timed pass over the one key, so that the tests try the
+// code that is timed and a large set's chain is not compiled a second time.
 template <int (*Match)(const wchar_t*)>
 int match_alone(const wchar_t* key) {
-  return Match(key);
+  return static_cast<int>(timed_pass<Match>(&key, 1));
 }
 
 // A technique's matcher and its timed pass from one matcher, so they cannot come apart.

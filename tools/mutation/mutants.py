@@ -260,6 +260,8 @@ MUTANTS = [
     mutant("scaling-pass-skips-first-key", "suite/scaling/set_techniques.cpp",
            "  for (size_t i = 0; i < count; ++i) {\n    sum += Match(keys[i]);",
            "  for (size_t i = 1; i < count; ++i) {\n    sum += Match(keys[i]);"),
+    mutant("scaling-match-alone-no-key", "suite/scaling/set_techniques.cpp",
+           "timed_pass<Match>(&key, 1)", "timed_pass<Match>(&key, 0)"),
     mutant("technique-fn-walk-inline", "suite/techniques.h",
            "return kwsel_fn(key, Set.list, kwsel_sep, chr_eq);",
            "return kwsel_walk(key, Set.list, kwsel_sep, chr_eq);"),

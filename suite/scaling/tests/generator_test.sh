@@ -14,7 +14,7 @@ shift 3
 "$python" "$generator" "$work/b" "$@" || fail "generator ended with $?"
 diff -r "$work/a" "$work/b" >/dev/null || fail "two runs wrote different sets"
 for count in "$@"; do
-  for file in keywords.h keywords.gperf keywords.re keywords_switch.inc; do
+  for file in keywords.h keywords.gperf keywords.re keywords_switch.cpp; do
     cmp -s "$work/a/n$count/$file" "$built/n$count/$file" || fail "n$count/$file differs from the build's"
   done
 done
@@ -29,7 +29,7 @@ grep -qF 'constexpr char set_name[] = "user";' "$work/u/user/keywords.h" || fail
 grep -qF '"stopper", 2' "$work/u/user/keywords.gperf" || fail "gperf entry of stopper"
 grep -qF '"q\"uote\\" "\x00" { return 4; }' "$work/u/user/keywords.re" || fail "re2c rule of q\"uote\\"
 grep -qF "if (key[1] == L'\"' && key[2] == L'u' && key[3] == L'o' && key[4] == L't' && key[5] == L'e' && key[6] == L'\\\\') {" \
-  "$work/u/user/keywords_switch.inc" || fail "switch arm of q\"uote\\"
+  "$work/u/user/keywords_switch.cpp" || fail "switch arm of q\"uote\\"
 
 # Files that cannot be a set: status 1 and the reason.
 refused() {
