@@ -291,40 +291,38 @@ int main(int argc, char** argv) {
   std::vector<benchmark::internal::Benchmark*> registered;
 
   std::vector<bench_workload> scans;
-  for (size_t t = 0; t < techniques.count; ++t) {
-    scans.push_back(scan_of(techniques.entries[t].name));
+  for (size_t t = 0; t < techniques.size(); ++t) {
+    scans.push_back(scan_of(techniques[t].name));
   }
   for (size_t w = 0; w < named_workload_count; ++w) {
-    for (size_t t = 0; t < techniques.count; ++t) {
-      if (techniques.entries[t].scans) {
-        registered.push_back(register_scan(techniques.entries[t].name, scans[t],
-                                           named_workloads[w].name, named_workloads[w].argc,
-                                           named_workloads[w].argv));
+    for (size_t t = 0; t < techniques.size(); ++t) {
+      if (techniques[t].scans) {
+        registered.push_back(register_scan(techniques[t].name, scans[t], named_workloads[w].name,
+                                           named_workloads[w].argc, named_workloads[w].argv));
       }
     }
   }
   if (own_argc + 1 < argc) {
     // Decoded as kwsel64 decodes its own arguments.
     wide_command_line line = platform_wide_command_line(argc - own_argc - 1, argv + own_argc + 1);
-    for (size_t t = 0; t < techniques.count; ++t) {
-      if (techniques.entries[t].scans) {
+    for (size_t t = 0; t < techniques.size(); ++t) {
+      if (techniques[t].scans) {
         registered.push_back(
-            register_scan(techniques.entries[t].name, scans[t], "cmdline", line.argc, line.argv));
+            register_scan(techniques[t].name, scans[t], "cmdline", line.argc, line.argv));
       }
     }
   }
   for (size_t k = 0; k < named_key_count; ++k) {
-    for (size_t t = 0; t < techniques.count; ++t) {
-      const bench_technique& technique = techniques.entries[t];
+    for (size_t t = 0; t < techniques.size(); ++t) {
+      const bench_technique& technique = techniques[t];
       registered.push_back(benchmark::RegisterBenchmark(
           ("match/" + std::string(technique.name) + "/" + named_keys[k].name).c_str(),
           technique.match, named_keys[k].key));
     }
   }
-  for (size_t t = 0; t < techniques.count; ++t) {
+  for (size_t t = 0; t < techniques.size(); ++t) {
     registered.push_back(benchmark::RegisterBenchmark(
-        ("match/" + std::string(techniques.entries[t].name) + "/stream").c_str(),
-        techniques.entries[t].stream));
+        ("match/" + std::string(techniques[t].name) + "/stream").c_str(), techniques[t].stream));
   }
   if (fixed_iterations > 0) {
     for (benchmark::internal::Benchmark* b : registered) {

@@ -60,5 +60,5 @@ constexpr auto techniques = techniques_over<workload_set, make_workload_techniqu
 
 }  // namespace
 
-const workload_technique* const workload_techniques = techniques.entries;
-const size_t workload_technique_count = techniques.count;
+const workload_technique* const workload_techniques = techniques.data();
+const size_t workload_technique_count = techniques.size();

@@ -62,11 +62,9 @@ KWSEL_ALWAYS_INLINE inline int op_switch_index(const wchar_t* key) {
   }
 }
 
-// The ten workload keywords as a set: op_list, op_words and what was generated from them.
+// The ten workload keywords as a set: kwsel64's op_set and what was generated from it.
 constexpr keyword_set<std::size(op_list)> workload_set = {
-    op_list,
-    op_words.data(),
-    op_count,
+    op_set,
     longest_keyword(op_words.data(), op_count),
     gperf_op_lookup,
     re2c_index,

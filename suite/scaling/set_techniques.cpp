@@ -57,8 +57,12 @@ KWSEL_ALWAYS_INLINE inline int gperf_lookup(const char* bytes, size_t length) {
 
 // The set, with what was generated from it; no leading-part re2c matcher is generated per set.
 constexpr keyword_set<std::size(keyword_list)> set = {
-    keyword_list, keywords.data(), keyword_count, longest_keyword(keywords.data(), keyword_count),
-    gperf_lookup, re2c_index,      nullptr,       switch_index,
+    {keyword_list, keywords.data(), keyword_count},
+    longest_keyword(keywords.data(), keyword_count),
+    gperf_lookup,
+    re2c_index,
+    nullptr,
+    switch_index,
     false,
 };
 
@@ -101,5 +105,5 @@ const scaling_set SCALING_SET_RECORD = {
     keyword_count,          keyword_list,
     keywords.data(),        stream,
     stream_keys.data(),     stream_length,
-    techniques.entries,     techniques.count,
+    techniques.data(),      techniques.size(),
 };
