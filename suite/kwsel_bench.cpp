@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/runner.h"  // bench_table: kwsel64's rows
+#include "bench/runner.h"  // bench_row: kwsel64's rows by name
 #include "bench/workloads.h"
 #include "kwsel/kwsel.h"
 #include "platform/platform.h"
@@ -32,32 +32,13 @@
 
 namespace {
 
-// The workload of kwsel64's row labelled `name` (its result line begins with the label, padded on
-// the left), or null when kwsel64 has no such row.
-bench_workload runner_workload(const char* name) {
-  for (const bench_entry& row : bench_table) {
-    const wchar_t* label = row.format;
-    while (*label == L' ') {
-      ++label;
-    }
-    size_t len = 0;
-    while (name[len] != '\0' && label[len] == static_cast<wchar_t>(name[len])) {
-      ++len;
-    }
-    if (name[len] == '\0' && label[len] == L' ') {
-      return row.workload;
-    }
-  }
-  return nullptr;
-}
-
 // A technique's timed scan: kwsel64's own workload where kwsel64 has a row of that name, so that
 // scan/<row>/cmdline times exactly the calls kwsel64 times; otherwise its dispatch scan of the
 // workloads' shape.
 bench_workload scan_of(const char* name) {
-  bench_workload row = runner_workload(name);
+  const bench_entry* row = bench_row(name);
   if (row != nullptr) {
-    return row;
+    return row->workload;
   }
   for (size_t t = 0; t < workload_technique_count; ++t) {
     if (std::strcmp(workload_techniques[t].name, name) == 0) {

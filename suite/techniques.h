@@ -20,9 +20,16 @@
 #include "bench/keyword_forms.h"  // the forms and the chain, over a keyword_record
 #include "kwsel/kwsel.h"
 #include "kwsel/kwsel_ct.h"
-#include "suite/technique_semantics.h"
+#include "suite/technique_listing.h"
 
 using key_matcher = int (*)(const wchar_t* key);
+
+// A matcher as a function of its own, for the tests that call each technique through its record
+// (the timed code expands the matcher in its loop instead).
+template <int (*Match)(const wchar_t*)>
+int out_of_line_matcher(const wchar_t* key) {
+  return Match(key);
+}
 
 // A keyword set and the matchers generated from it: the record the forms take (bench/), with
 // what the peers need. A constexpr record, passed to the techniques by reference as a template

@@ -29,11 +29,6 @@ void traced_scan(int argc, const wchar_t* const* argv, dispatch_trace* out) {
   });
 }
 
-template <int (*Match)(const wchar_t*)>
-int match_alone(const wchar_t* key) {
-  return Match(key);
-}
-
 // A matcher that takes the key's length, over NUL-terminated keys: the arguments of a scan come
 // without their lengths, so the scan counts each one.
 template <int (*Match)(const wchar_t*, size_t)>
@@ -45,7 +40,7 @@ KWSEL_ALWAYS_INLINE inline int with_counted_length(const wchar_t* key) {
 struct make_workload_technique {
   template <int (*Match)(const wchar_t*)>
   static constexpr workload_technique entry(const char* name, technique_semantics semantics) {
-    return workload_technique{name, semantics, match_alone<Match>, timed_scan<Match>,
+    return workload_technique{name, semantics, out_of_line_matcher<Match>, timed_scan<Match>,
                               traced_scan<Match>};
   }
   static constexpr bool keys_have_lengths = true;

@@ -4,7 +4,7 @@
 
 #include <cstddef>  // size_t
 
-#include "suite/technique_semantics.h"
+#include "suite/technique_listing.h"
 
 // What a key of a stream is: a keyword, a key of a keyword's length that begins none and equals
 // none, or a keyword with one to three letters more.

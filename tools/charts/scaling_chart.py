@@ -45,10 +45,10 @@ DOCS_BEGIN = "<!-- fastest at each size: written by tools/charts/scaling_chart.p
 DOCS_END = "<!-- end of the fastest at each size -->"
 # Why a technique offers no larger set, where the program says nothing of it.
 STOPS_BECAUSE = {"kwsel_ct": "its list limit: kwsel_scaling leaves it out of larger sets"}
-LINE_STYLES = {rounds.WHOLE_WORD: "-", rounds.KEY_LEADS: "--", rounds.KEYWORD_LEADS: ":"}
+LINE_STYLES = {rounds.WHOLE_WORD: "-", rounds.LEADING_PART: "--", rounds.KEYWORD_BEGINS_KEY: ":"}
 STYLE_LEGEND = {rounds.WHOLE_WORD: "solid: the whole word",
-                rounds.KEY_LEADS: "dashed: a leading part of a keyword (kwsel's)",
-                rounds.KEYWORD_LEADS: "dotted: a keyword that begins the key (kwsel_a_fn)"}
+                rounds.LEADING_PART: "dashed: a leading part of a keyword (kwsel's)",
+                rounds.KEYWORD_BEGINS_KEY: "dotted: a keyword that begins the key (kwsel_a_fn)"}
 
 
 def run(program, json_path, cpu, repetitions, min_time):
@@ -119,7 +119,7 @@ def fastest_table(report, sets, keywords):
     by_round = rounds.samples(report, lambda b: rounds.ns(b) / b["keys"])
     groups = [("fastest of all", lambda t: True),
               ("fastest with kwsel's semantics", lambda t: rounds.semantics_of(report, t)
-               == rounds.KEY_LEADS)]
+               == rounds.LEADING_PART)]
     columns, jobs = {}, {}
     for s in sets:
         offered = {name.split("/")[1]: got for (name, _), got in by_round.items()

@@ -22,7 +22,7 @@ import time
 SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 # What key each technique selects, in the words the programs' --list_techniques uses.
-WHOLE_WORD, KEY_LEADS, KEYWORD_LEADS = "whole_word", "leading_part", "keyword_begins_key"
+WHOLE_WORD, LEADING_PART, KEYWORD_BEGINS_KEY = "whole_word", "leading_part", "keyword_begins_key"
 
 
 def listed(program):
@@ -41,8 +41,8 @@ def listed_in(report):
 
 
 def semantics_of(report, technique):
-    """WHOLE_WORD, KEY_LEADS, KEYWORD_LEADS, or None: what the program that wrote `report` says
-    of `technique`."""
+    """WHOLE_WORD, LEADING_PART, KEYWORD_BEGINS_KEY, or None: what the program that wrote
+    `report` says of `technique`."""
     return dict(listed_in(report)).get(technique)
 
 

@@ -1,22 +1,11 @@
-// What a technique accepts: which keyword it selects for a key.
+// A program's technique list as --list_techniques prints it and its JSON context carries it.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
 
-enum class technique_semantics {
-  leading_part,        // the first keyword of which the key is a leading part (kwsel's)
-  whole_word,          // the keyword the key equals (the comparison chain's)
-  keyword_begins_key,  // the first keyword that is a leading part of the key (kwsel_a_fn's)
-};
-
-// The word --list_techniques prints for a semantics.
-constexpr const char* semantics_word(technique_semantics semantics) {
-  return semantics == technique_semantics::leading_part ? "leading_part"
-         : semantics == technique_semantics::whole_word ? "whole_word"
-                                                        : "keyword_begins_key";
-}
+#include "bench/semantics.h"
 
 // A program's technique list, from its records (anything with a name and a semantics), as
 // --list_techniques prints it: one "name<TAB>semantics" line each.
