@@ -144,6 +144,7 @@ void match_stream_counted(benchmark::State& state) {
 struct bench_technique {
   const char* name;
   technique_semantics semantics;
+  technique_family family;
   void (*match)(benchmark::State&, const wchar_t*);  // on one key
   void (*stream)(benchmark::State&);                 // on the varied stream
   bool scans;  // timed on the named workloads too: not a form that needs the key's length
@@ -151,17 +152,18 @@ struct bench_technique {
 
 struct make_bench_technique {
   template <int (*Match)(const wchar_t*)>
-  static constexpr bench_technique entry(const char* name, technique_semantics semantics) {
-    return bench_technique{name, semantics, match_alone<Match>, match_stream<Match>, true};
+  static constexpr bench_technique entry(const char* name, technique_semantics semantics,
+                                         technique_family family) {
+    return bench_technique{name, semantics, family, match_alone<Match>, match_stream<Match>, true};
   }
   // Its keys are single keys and the stream, whose lengths are known before the timed loop; a
   // scan's arguments are not, so the form that takes a length times no scan.
   static constexpr bool keys_have_lengths = true;
   template <int (*Match)(const wchar_t*, size_t)>
-  static constexpr bench_technique entry_of_length(const char* name,
-                                                   technique_semantics semantics) {
-    return bench_technique{name, semantics, match_alone_counted<Match>, match_stream_counted<Match>,
-                           false};
+  static constexpr bench_technique entry_of_length(const char* name, technique_semantics semantics,
+                                                   technique_family family) {
+    return bench_technique{
+        name, semantics, family, match_alone_counted<Match>, match_stream_counted<Match>, false};
   }
 };
 
@@ -186,8 +188,9 @@ const char own_usage[] =
     "usage: kwsel_bench [--benchmark_... flags] [--count_iterations=N] [-- PROGRAM ARGS...]\n"
     "\n"
     "  --list_workloads      print each named workload's name and arguments, and end\n"
-    "  --list_techniques     print each technique's name and semantics (leading_part,\n"
-    "                        whole_word or keyword_begins_key), a tab between, and end\n"
+    "  --list_techniques     print each technique's name, semantics (leading_part,\n"
+    "                        whole_word or keyword_begins_key) and family (baseline,\n"
+    "                        walking_form, compiled_form or peer), tabs between, and end\n"
     "  --count_iterations=N  run each selected benchmark once, for exactly N iterations\n"
     "                        (for counting instructions per call; the times mean nothing)\n"
     "  -- PROGRAM ARGS...    also scan this whole command line, program name first, as the\n"

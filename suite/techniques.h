@@ -184,35 +184,45 @@ KWSEL_ALWAYS_INLINE inline int binary_search_index(const wchar_t* key) {
 }
 
 // Every technique over Set, in the one order both programs register and list them: the baseline,
-// kwsel's forms, the compiled form, then the peers. Make::entry<Match>(name, semantics) makes a
-// program's record of a technique from its matcher, handed to `add`; a technique joins both
-// programs, their tests, the lists and the charts with one line here. kwsel_ct joins a set it
-// fits, re2c_prefix one for which it was generated. A Make whose keys_have_lengths holds also
+// kwsel's forms, the compiled form, then the peers. Make::entry<Match>(name, semantics, family)
+// makes a program's record of a technique from its matcher, handed to `add`; a technique joins
+// both programs, their tests, the lists and the charts with one line here. kwsel_ct joins a set
+// it fits, re2c_prefix one for which it was generated. A Make whose keys_have_lengths holds also
 // makes, with entry_of_length<Match>, the record of a matcher that takes (key, length).
 template <const auto& Set, class Make, class Add>
 constexpr void each_technique(Add add) {
   using semantics = technique_semantics;
-  add(Make::template entry<tcscmp_index<Set>>("_tcscmp", semantics::whole_word));
-  add(Make::template entry<kwsel_index<Set>>("kwsel", semantics::leading_part));
-  add(Make::template entry<kwsel_fn_index<Set>>("kwsel_fn", semantics::leading_part));
-  add(Make::template entry<kwsel_n_fn_index<Set>>("kwsel_n_fn", semantics::whole_word));
-  add(Make::template entry<kwsel_a_fn_index<Set>>("kwsel_a_fn", semantics::keyword_begins_key));
+  using family = technique_family;
+  add(Make::template entry<tcscmp_index<Set>>("_tcscmp", semantics::whole_word, family::baseline));
+  add(Make::template entry<kwsel_index<Set>>("kwsel", semantics::leading_part,
+                                             family::walking_form));
+  add(Make::template entry<kwsel_fn_index<Set>>("kwsel_fn", semantics::leading_part,
+                                                family::walking_form));
+  add(Make::template entry<kwsel_n_fn_index<Set>>("kwsel_n_fn", semantics::whole_word,
+                                                  family::walking_form));
+  add(Make::template entry<kwsel_a_fn_index<Set>>("kwsel_a_fn", semantics::keyword_begins_key,
+                                                  family::walking_form));
   if constexpr (kwsel_ct_fits<Set.list>) {
-    add(Make::template entry<kwsel_ct_index<Set>>("kwsel_ct", semantics::leading_part));
+    add(Make::template entry<kwsel_ct_index<Set>>("kwsel_ct", semantics::leading_part,
+                                                  family::compiled_form));
     // A program whose keys come with their lengths also times the form that takes them.
     if constexpr (Make::keys_have_lengths) {
-      add(Make::template entry_of_length<kwsel_ct_n_index<Set>>("kwsel_ct_n",
-                                                                semantics::leading_part));
+      add(Make::template entry_of_length<kwsel_ct_n_index<Set>>(
+          "kwsel_ct_n", semantics::leading_part, family::compiled_form));
     }
   }
-  add(Make::template entry<gperf_index<Set>>("gperf", semantics::whole_word));
-  add(Make::template entry<unordered_map_index<Set>>("unordered_map", semantics::whole_word));
-  add(Make::template entry<binary_search_index<Set>>("binary_search", semantics::whole_word));
-  add(Make::template entry<switch_index<Set>>("switch", semantics::whole_word));
-  add(Make::template entry<flat_hash_map_index<Set>>("flat_hash_map", semantics::whole_word));
-  add(Make::template entry<re2c_index<Set>>("re2c", semantics::whole_word));
+  add(Make::template entry<gperf_index<Set>>("gperf", semantics::whole_word, family::peer));
+  add(Make::template entry<unordered_map_index<Set>>("unordered_map", semantics::whole_word,
+                                                     family::peer));
+  add(Make::template entry<binary_search_index<Set>>("binary_search", semantics::whole_word,
+                                                     family::peer));
+  add(Make::template entry<switch_index<Set>>("switch", semantics::whole_word, family::peer));
+  add(Make::template entry<flat_hash_map_index<Set>>("flat_hash_map", semantics::whole_word,
+                                                     family::peer));
+  add(Make::template entry<re2c_index<Set>>("re2c", semantics::whole_word, family::peer));
   if constexpr (Set.offers_re2c_prefix) {
-    add(Make::template entry<re2c_prefix_index<Set>>("re2c_prefix", semantics::leading_part));
+    add(Make::template entry<re2c_prefix_index<Set>>("re2c_prefix", semantics::leading_part,
+                                                     family::peer));
   }
 }
 
@@ -228,7 +238,8 @@ constexpr size_t technique_count() {
 // long as the list.
 template <const auto& Set, class Make>
 constexpr auto techniques_over() {
-  using entry_type = decltype(Make::template entry<tcscmp_index<Set>>("", technique_semantics{}));
+  using entry_type = decltype(Make::template entry<tcscmp_index<Set>>("", technique_semantics{},
+                                                                      technique_family{}));
   std::array<entry_type, technique_count<Set, Make>()> list{};
   size_t next = 0;
   each_technique<Set, Make>([&list, &next](const entry_type& entry) { list[next++] = entry; });

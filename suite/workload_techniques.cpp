@@ -39,15 +39,17 @@ KWSEL_ALWAYS_INLINE inline int with_counted_length(const wchar_t* key) {
 // A technique's matcher, timed scan and traced scan from one matcher, so they cannot come apart.
 struct make_workload_technique {
   template <int (*Match)(const wchar_t*)>
-  static constexpr workload_technique entry(const char* name, technique_semantics semantics) {
-    return workload_technique{name, semantics, out_of_line_matcher<Match>, timed_scan<Match>,
-                              traced_scan<Match>};
+  static constexpr workload_technique entry(const char* name, technique_semantics semantics,
+                                            technique_family family) {
+    return workload_technique{
+        name, semantics, family, out_of_line_matcher<Match>, timed_scan<Match>, traced_scan<Match>};
   }
   static constexpr bool keys_have_lengths = true;
   template <int (*Match)(const wchar_t*, size_t)>
   static constexpr workload_technique entry_of_length(const char* name,
-                                                      technique_semantics semantics) {
-    return entry<with_counted_length<Match>>(name, semantics);
+                                                      technique_semantics semantics,
+                                                      technique_family family) {
+    return entry<with_counted_length<Match>>(name, semantics, family);
   }
 };
 

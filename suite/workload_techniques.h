@@ -95,6 +95,7 @@ struct dispatch_trace {
 struct workload_technique {
   const char* name;
   technique_semantics semantics;
+  technique_family family;
   key_matcher match;    // the matcher, out of line for tests
   bench_workload scan;  // the timed dispatch scan
   // The same scan, expanded from the same code, recording what it dispatches.

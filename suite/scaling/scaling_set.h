@@ -22,6 +22,7 @@ using scaling_stream_pass = long (*)(const wchar_t* const* keys, size_t count);
 struct scaling_technique {
   const char* name;
   technique_semantics semantics;
+  technique_family family;
   int (*match)(const wchar_t* key);  // the matcher alone, out of line, for the tests
   scaling_stream_pass timed;         // the timed pass, the matcher expanded in its loop
 };

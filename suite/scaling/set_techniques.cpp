@@ -82,8 +82,10 @@ KWSEL_OUT_OF_LINE long timed_pass(const wchar_t* const* keys, size_t count) {
 // A technique's matcher and its timed pass from one matcher, so they cannot come apart.
 struct make_scaling_technique {
   template <int (*Match)(const wchar_t*)>
-  static constexpr scaling_technique entry(const char* name, technique_semantics semantics) {
-    return scaling_technique{name, semantics, out_of_line_matcher<Match>, timed_pass<Match>};
+  static constexpr scaling_technique entry(const char* name, technique_semantics semantics,
+                                           technique_family family) {
+    return scaling_technique{name, semantics, family, out_of_line_matcher<Match>,
+                             timed_pass<Match>};
   }
   // A pass takes the stream's keys as they are, NUL-terminated: the form that takes a key's
   // length is timed in kwsel_bench, whose keys come with theirs.
