@@ -2,18 +2,27 @@
 
 #include <cerrno>
 #include <cstdarg>
-#include <cstring>  // strerror
+#include <cstring>  // strcmp, strerror
 #include <cwchar>   // vfwprintf
 
 #include "bench/bench_options.h"
 
 const bench_entry bench_table[5] = {
-    {sel_fn, L"  kwsel_fn = %lf ms\r\n", scan_kwsel_fn},
-    {sel_tcscmp, L"   _tcscmp = %lf ms\r\n", scan_tcscmp},
-    {sel_kwsel, L"     kwsel = %lf ms\r\n", scan_kwsel},
-    {sel_n_fn, L"kwsel_n_fn = %lf ms\r\n", scan_kwsel_n_fn},
-    {sel_a_fn, L"kwsel_a_fn = %lf ms\r\n", scan_kwsel_a_fn},
+    {sel_fn, "kwsel_fn", L"  kwsel_fn = %lf ms\r\n", scan_kwsel_fn},
+    {sel_tcscmp, "_tcscmp", L"   _tcscmp = %lf ms\r\n", scan_tcscmp},
+    {sel_kwsel, "kwsel", L"     kwsel = %lf ms\r\n", scan_kwsel},
+    {sel_n_fn, "kwsel_n_fn", L"kwsel_n_fn = %lf ms\r\n", scan_kwsel_n_fn},
+    {sel_a_fn, "kwsel_a_fn", L"kwsel_a_fn = %lf ms\r\n", scan_kwsel_a_fn},
 };
+
+const bench_entry* bench_row(const char* name) {
+  for (const bench_entry& row : bench_table) {
+    if (strcmp(row.name, name) == 0) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
 
 double ticks_as_double(int64_t ticks) {
   uint64_t bits = static_cast<uint64_t>(ticks);

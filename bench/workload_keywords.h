@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>  // size_t
 
+#include "bench/keyword_forms.h"  // keyword_record
 #include "kwsel/kwsel.h"
 
 // The ten keywords in index order. These constants have internal linkage, a copy per translation
@@ -55,3 +56,6 @@ constexpr std::array<const wchar_t*, Count> string_starts(const std::array<wchar
 
 // The keywords as an array of separate strings, as kwsel_a_fn takes them.
 constexpr std::array<const wchar_t*, op_count> op_words = string_starts<op_count>(op_word_text);
+
+// The ten keywords as the set the forms are expanded over.
+constexpr keyword_record<std::size(op_list)> op_set = {op_list, op_words.data(), op_count};

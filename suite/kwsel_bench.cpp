@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/runner.h"  // bench_table: kwsel64's rows
+#include "bench/runner.h"  // bench_row: kwsel64's rows by name
 #include "bench/workloads.h"
 #include "kwsel/kwsel.h"
 #include "platform/platform.h"
@@ -32,32 +32,13 @@
 
 namespace {
 
-// The workload of kwsel64's row labelled `name` (its result line begins with the label, padded on
-// the left), or null when kwsel64 has no such row.
-bench_workload runner_workload(const char* name) {
-  for (const bench_entry& row : bench_table) {
-    const wchar_t* label = row.format;
-    while (*label == L' ') {
-      ++label;
-    }
-    size_t len = 0;
-    while (name[len] != '\0' && label[len] == static_cast<wchar_t>(name[len])) {
-      ++len;
-    }
-    if (name[len] == '\0' && label[len] == L' ') {
-      return row.workload;
-    }
-  }
-  return nullptr;
-}
-
 // A technique's timed scan: kwsel64's own workload where kwsel64 has a row of that name, so that
 // scan/<row>/cmdline times exactly the calls kwsel64 times; otherwise its dispatch scan of the
 // workloads' shape.
 bench_workload scan_of(const char* name) {
-  bench_workload row = runner_workload(name);
+  const bench_entry* row = bench_row(name);
   if (row != nullptr) {
-    return row;
+    return row->workload;
   }
   for (size_t t = 0; t < workload_technique_count; ++t) {
     if (std::strcmp(workload_techniques[t].name, name) == 0) {
@@ -163,6 +144,7 @@ void match_stream_counted(benchmark::State& state) {
 struct bench_technique {
   const char* name;
   technique_semantics semantics;
+  technique_family family;
   void (*match)(benchmark::State&, const wchar_t*);  // on one key
   void (*stream)(benchmark::State&);                 // on the varied stream
   bool scans;  // timed on the named workloads too: not a form that needs the key's length
@@ -170,17 +152,18 @@ struct bench_technique {
 
 struct make_bench_technique {
   template <int (*Match)(const wchar_t*)>
-  static constexpr bench_technique entry(const char* name, technique_semantics semantics) {
-    return bench_technique{name, semantics, match_alone<Match>, match_stream<Match>, true};
+  static constexpr bench_technique entry(const char* name, technique_semantics semantics,
+                                         technique_family family) {
+    return bench_technique{name, semantics, family, match_alone<Match>, match_stream<Match>, true};
   }
   // Its keys are single keys and the stream, whose lengths are known before the timed loop; a
   // scan's arguments are not, so the form that takes a length times no scan.
   static constexpr bool keys_have_lengths = true;
   template <int (*Match)(const wchar_t*, size_t)>
-  static constexpr bench_technique entry_of_length(const char* name,
-                                                   technique_semantics semantics) {
-    return bench_technique{name, semantics, match_alone_counted<Match>, match_stream_counted<Match>,
-                           false};
+  static constexpr bench_technique entry_of_length(const char* name, technique_semantics semantics,
+                                                   technique_family family) {
+    return bench_technique{
+        name, semantics, family, match_alone_counted<Match>, match_stream_counted<Match>, false};
   }
 };
 
@@ -205,8 +188,9 @@ const char own_usage[] =
     "usage: kwsel_bench [--benchmark_... flags] [--count_iterations=N] [-- PROGRAM ARGS...]\n"
     "\n"
     "  --list_workloads      print each named workload's name and arguments, and end\n"
-    "  --list_techniques     print each technique's name and semantics (leading_part,\n"
-    "                        whole_word or keyword_begins_key), a tab between, and end\n"
+    "  --list_techniques     print each technique's name, semantics (leading_part,\n"
+    "                        whole_word or keyword_begins_key) and family (baseline,\n"
+    "                        walking_form, compiled_form or peer), tabs between, and end\n"
     "  --count_iterations=N  run each selected benchmark once, for exactly N iterations\n"
     "                        (for counting instructions per call; the times mean nothing)\n"
     "  -- PROGRAM ARGS...    also scan this whole command line, program name first, as the\n"
@@ -291,40 +275,38 @@ int main(int argc, char** argv) {
   std::vector<benchmark::internal::Benchmark*> registered;
 
   std::vector<bench_workload> scans;
-  for (size_t t = 0; t < techniques.count; ++t) {
-    scans.push_back(scan_of(techniques.entries[t].name));
+  for (size_t t = 0; t < techniques.size(); ++t) {
+    scans.push_back(scan_of(techniques[t].name));
   }
   for (size_t w = 0; w < named_workload_count; ++w) {
-    for (size_t t = 0; t < techniques.count; ++t) {
-      if (techniques.entries[t].scans) {
-        registered.push_back(register_scan(techniques.entries[t].name, scans[t],
-                                           named_workloads[w].name, named_workloads[w].argc,
-                                           named_workloads[w].argv));
+    for (size_t t = 0; t < techniques.size(); ++t) {
+      if (techniques[t].scans) {
+        registered.push_back(register_scan(techniques[t].name, scans[t], named_workloads[w].name,
+                                           named_workloads[w].argc, named_workloads[w].argv));
       }
     }
   }
   if (own_argc + 1 < argc) {
     // Decoded as kwsel64 decodes its own arguments.
     wide_command_line line = platform_wide_command_line(argc - own_argc - 1, argv + own_argc + 1);
-    for (size_t t = 0; t < techniques.count; ++t) {
-      if (techniques.entries[t].scans) {
+    for (size_t t = 0; t < techniques.size(); ++t) {
+      if (techniques[t].scans) {
         registered.push_back(
-            register_scan(techniques.entries[t].name, scans[t], "cmdline", line.argc, line.argv));
+            register_scan(techniques[t].name, scans[t], "cmdline", line.argc, line.argv));
       }
     }
   }
   for (size_t k = 0; k < named_key_count; ++k) {
-    for (size_t t = 0; t < techniques.count; ++t) {
-      const bench_technique& technique = techniques.entries[t];
+    for (size_t t = 0; t < techniques.size(); ++t) {
+      const bench_technique& technique = techniques[t];
       registered.push_back(benchmark::RegisterBenchmark(
           ("match/" + std::string(technique.name) + "/" + named_keys[k].name).c_str(),
           technique.match, named_keys[k].key));
     }
   }
-  for (size_t t = 0; t < techniques.count; ++t) {
+  for (size_t t = 0; t < techniques.size(); ++t) {
     registered.push_back(benchmark::RegisterBenchmark(
-        ("match/" + std::string(techniques.entries[t].name) + "/stream").c_str(),
-        techniques.entries[t].stream));
+        ("match/" + std::string(techniques[t].name) + "/stream").c_str(), techniques[t].stream));
   }
   if (fixed_iterations > 0) {
     for (benchmark::internal::Benchmark* b : registered) {

@@ -17,20 +17,26 @@
 #include <unordered_map>
 #include <utility>  // index_sequence
 
+#include "bench/keyword_forms.h"  // the forms and the chain, over a keyword_record
 #include "kwsel/kwsel.h"
 #include "kwsel/kwsel_ct.h"
-#include "suite/technique_semantics.h"
+#include "suite/technique_listing.h"
 
 using key_matcher = int (*)(const wchar_t* key);
 
-// A keyword set and the matchers generated from it. A constexpr record, passed to the techniques
-// by reference as a template parameter, so every field is known where a matcher is expanded and
-// the generated matchers are direct calls. ListSize is the list's size, which kwsel_ct needs.
+// A matcher as a function of its own, for the tests that call each technique through its record
+// (the timed code expands the matcher in its loop instead).
+template <int (*Match)(const wchar_t*)>
+int out_of_line_matcher(const wchar_t* key) {
+  return Match(key);
+}
+
+// A keyword set and the matchers generated from it: the record the forms take (bench/), with
+// what the peers need. A constexpr record, passed to the techniques by reference as a template
+// parameter, so every field is known where a matcher is expanded and the generated matchers are
+// direct calls.
 template <size_t ListSize>
-struct keyword_set {
-  const wchar_t (&list)[ListSize];  // "first|second|...", as the walker forms take it
-  const wchar_t* const* words;      // the same keywords, one string each, in index order
-  size_t count;
+struct keyword_set : keyword_record<ListSize> {
   size_t longest;  // characters of the longest keyword
   // gperf's lookup of `length` bytes: the index of the keyword they spell, or kwsel_none.
   int (*gperf_lookup)(const char* bytes, size_t length);
@@ -53,60 +59,6 @@ constexpr size_t longest_keyword(const wchar_t* const* words, size_t count) {
     longest = len > longest ? len : longest;
   }
   return longest;
-}
-
-// The comparison chain, the baseline: one wcscmp per keyword in index order, the first equal one
-// ending it. It is expanded in blocks of 128 keywords, each block one fold: clang refuses to nest
-// a fold deeper than 256.
-constexpr size_t chain_block = 128;
-
-template <const auto& Set, size_t First, size_t... K>
-KWSEL_ALWAYS_INLINE inline bool chain_part(const wchar_t* key, int* result,
-                                           std::index_sequence<K...>) {
-  return (
-      (wcscmp(key, Set.words[First + K]) == 0 && (*result = static_cast<int>(First + K), true)) ||
-      ...);
-}
-
-template <const auto& Set, size_t First>
-KWSEL_ALWAYS_INLINE inline bool chain_from(const wchar_t* key, int* result) {
-  constexpr size_t count = std::min(chain_block, Set.count - First);
-  if (chain_part<Set, First>(key, result, std::make_index_sequence<count>())) {
-    return true;
-  }
-  if constexpr (First + count < Set.count) {
-    return chain_from<Set, First + count>(key, result);
-  } else {
-    return false;
-  }
-}
-
-template <const auto& Set>
-KWSEL_ALWAYS_INLINE inline int tcscmp_index(const wchar_t* key) {
-  int result = kwsel_none;
-  chain_from<Set, 0>(key, &result);
-  return result;
-}
-
-template <const auto& Set>
-KWSEL_ALWAYS_INLINE inline int kwsel_index(const wchar_t* key) {
-  return kwsel(key, Set.list);
-}
-
-template <const auto& Set>
-KWSEL_ALWAYS_INLINE inline int kwsel_fn_index(const wchar_t* key) {
-  return kwsel_fn(key, Set.list, kwsel_sep, chr_eq);
-}
-
-// The length is part of the measured work: a caller of this form has to know it.
-template <const auto& Set>
-KWSEL_ALWAYS_INLINE inline int kwsel_n_fn_index(const wchar_t* key) {
-  return kwsel_n_fn(key, wcslen(key), Set.list, kwsel_sep, str_eq_n);
-}
-
-template <const auto& Set>
-KWSEL_ALWAYS_INLINE inline int kwsel_a_fn_index(const wchar_t* key) {
-  return kwsel_a_fn(key, Set.words, static_cast<unsigned>(Set.count));
 }
 
 // kwsel's semantics through a perfect hash found at compile time; offered only where
@@ -231,48 +183,65 @@ KWSEL_ALWAYS_INLINE inline int binary_search_index(const wchar_t* key) {
   return hit != end && wcscmp(hit->word, key) == 0 ? hit->index : kwsel_none;
 }
 
-// The most techniques a set offers.
-constexpr size_t technique_capacity = 14;
-
-// A program's records of the techniques over one set: `count` of them, in the order below.
-template <class Entry>
-struct technique_list {
-  Entry entries[technique_capacity];
-  size_t count;
-};
-
 // Every technique over Set, in the one order both programs register and list them: the baseline,
-// kwsel's forms, the compiled form, then the peers. Make::entry<Match>(name, semantics) makes a
-// program's record of a technique from its matcher; a technique joins both programs, their tests,
-// the lists and the charts with one line here. kwsel_ct joins a set it fits, re2c_prefix one for
-// which it was generated. A Make whose keys_have_lengths holds also makes, with
-// entry_of_length<Match>, the record of a matcher that takes (key, length).
-template <const auto& Set, class Make>
-constexpr auto techniques_over() {
+// kwsel's forms, the compiled form, then the peers. Make::entry<Match>(name, semantics, family)
+// makes a program's record of a technique from its matcher, handed to `add`; a technique joins
+// both programs, their tests, the lists and the charts with one line here. kwsel_ct joins a set
+// it fits, re2c_prefix one for which it was generated. A Make whose keys_have_lengths holds also
+// makes, with entry_of_length<Match>, the record of a matcher that takes (key, length).
+template <const auto& Set, class Make, class Add>
+constexpr void each_technique(Add add) {
   using semantics = technique_semantics;
-  technique_list<decltype(Make::template entry<tcscmp_index<Set>>("", semantics{}))> list{};
-  auto add = [&list](auto entry) { list.entries[list.count++] = entry; };
-  add(Make::template entry<tcscmp_index<Set>>("_tcscmp", semantics::whole_word));
-  add(Make::template entry<kwsel_index<Set>>("kwsel", semantics::leading_part));
-  add(Make::template entry<kwsel_fn_index<Set>>("kwsel_fn", semantics::leading_part));
-  add(Make::template entry<kwsel_n_fn_index<Set>>("kwsel_n_fn", semantics::whole_word));
-  add(Make::template entry<kwsel_a_fn_index<Set>>("kwsel_a_fn", semantics::keyword_begins_key));
+  using family = technique_family;
+  add(Make::template entry<tcscmp_index<Set>>("_tcscmp", semantics::whole_word, family::baseline));
+  add(Make::template entry<kwsel_index<Set>>("kwsel", semantics::leading_part,
+                                             family::walking_form));
+  add(Make::template entry<kwsel_fn_index<Set>>("kwsel_fn", semantics::leading_part,
+                                                family::walking_form));
+  add(Make::template entry<kwsel_n_fn_index<Set>>("kwsel_n_fn", semantics::whole_word,
+                                                  family::walking_form));
+  add(Make::template entry<kwsel_a_fn_index<Set>>("kwsel_a_fn", semantics::keyword_begins_key,
+                                                  family::walking_form));
   if constexpr (kwsel_ct_fits<Set.list>) {
-    add(Make::template entry<kwsel_ct_index<Set>>("kwsel_ct", semantics::leading_part));
+    add(Make::template entry<kwsel_ct_index<Set>>("kwsel_ct", semantics::leading_part,
+                                                  family::compiled_form));
     // A program whose keys come with their lengths also times the form that takes them.
     if constexpr (Make::keys_have_lengths) {
-      add(Make::template entry_of_length<kwsel_ct_n_index<Set>>("kwsel_ct_n",
-                                                                semantics::leading_part));
+      add(Make::template entry_of_length<kwsel_ct_n_index<Set>>(
+          "kwsel_ct_n", semantics::leading_part, family::compiled_form));
     }
   }
-  add(Make::template entry<gperf_index<Set>>("gperf", semantics::whole_word));
-  add(Make::template entry<unordered_map_index<Set>>("unordered_map", semantics::whole_word));
-  add(Make::template entry<binary_search_index<Set>>("binary_search", semantics::whole_word));
-  add(Make::template entry<switch_index<Set>>("switch", semantics::whole_word));
-  add(Make::template entry<flat_hash_map_index<Set>>("flat_hash_map", semantics::whole_word));
-  add(Make::template entry<re2c_index<Set>>("re2c", semantics::whole_word));
+  add(Make::template entry<gperf_index<Set>>("gperf", semantics::whole_word, family::peer));
+  add(Make::template entry<unordered_map_index<Set>>("unordered_map", semantics::whole_word,
+                                                     family::peer));
+  add(Make::template entry<binary_search_index<Set>>("binary_search", semantics::whole_word,
+                                                     family::peer));
+  add(Make::template entry<switch_index<Set>>("switch", semantics::whole_word, family::peer));
+  add(Make::template entry<flat_hash_map_index<Set>>("flat_hash_map", semantics::whole_word,
+                                                     family::peer));
+  add(Make::template entry<re2c_index<Set>>("re2c", semantics::whole_word, family::peer));
   if constexpr (Set.offers_re2c_prefix) {
-    add(Make::template entry<re2c_prefix_index<Set>>("re2c_prefix", semantics::leading_part));
+    add(Make::template entry<re2c_prefix_index<Set>>("re2c_prefix", semantics::leading_part,
+                                                     family::peer));
   }
+}
+
+// How many techniques Set offers a program: the entries each_technique makes, counted.
+template <const auto& Set, class Make>
+constexpr size_t technique_count() {
+  size_t count = 0;
+  each_technique<Set, Make>([&count](const auto&) { ++count; });
+  return count;
+}
+
+// A program's records of the techniques over Set, in the order of each_technique: an array as
+// long as the list.
+template <const auto& Set, class Make>
+constexpr auto techniques_over() {
+  using entry_type = decltype(Make::template entry<tcscmp_index<Set>>("", technique_semantics{},
+                                                                      technique_family{}));
+  std::array<entry_type, technique_count<Set, Make>()> list{};
+  size_t next = 0;
+  each_technique<Set, Make>([&list, &next](const entry_type& entry) { list[next++] = entry; });
   return list;
 }

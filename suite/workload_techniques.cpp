@@ -29,11 +29,6 @@ void traced_scan(int argc, const wchar_t* const* argv, dispatch_trace* out) {
   });
 }
 
-template <int (*Match)(const wchar_t*)>
-int match_alone(const wchar_t* key) {
-  return Match(key);
-}
-
 // A matcher that takes the key's length, over NUL-terminated keys: the arguments of a scan come
 // without their lengths, so the scan counts each one.
 template <int (*Match)(const wchar_t*, size_t)>
@@ -44,15 +39,17 @@ KWSEL_ALWAYS_INLINE inline int with_counted_length(const wchar_t* key) {
 // A technique's matcher, timed scan and traced scan from one matcher, so they cannot come apart.
 struct make_workload_technique {
   template <int (*Match)(const wchar_t*)>
-  static constexpr workload_technique entry(const char* name, technique_semantics semantics) {
-    return workload_technique{name, semantics, match_alone<Match>, timed_scan<Match>,
-                              traced_scan<Match>};
+  static constexpr workload_technique entry(const char* name, technique_semantics semantics,
+                                            technique_family family) {
+    return workload_technique{
+        name, semantics, family, out_of_line_matcher<Match>, timed_scan<Match>, traced_scan<Match>};
   }
   static constexpr bool keys_have_lengths = true;
   template <int (*Match)(const wchar_t*, size_t)>
   static constexpr workload_technique entry_of_length(const char* name,
-                                                      technique_semantics semantics) {
-    return entry<with_counted_length<Match>>(name, semantics);
+                                                      technique_semantics semantics,
+                                                      technique_family family) {
+    return entry<with_counted_length<Match>>(name, semantics, family);
   }
 };
 
@@ -60,5 +57,5 @@ constexpr auto techniques = techniques_over<workload_set, make_workload_techniqu
 
 }  // namespace
 
-const workload_technique* const workload_techniques = techniques.entries;
-const size_t workload_technique_count = techniques.count;
+const workload_technique* const workload_techniques = techniques.data();
+const size_t workload_technique_count = techniques.size();

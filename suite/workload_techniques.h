@@ -62,11 +62,9 @@ KWSEL_ALWAYS_INLINE inline int op_switch_index(const wchar_t* key) {
   }
 }
 
-// The ten workload keywords as a set: op_list, op_words and what was generated from them.
+// The ten workload keywords as a set: kwsel64's op_set and what was generated from it.
 constexpr keyword_set<std::size(op_list)> workload_set = {
-    op_list,
-    op_words.data(),
-    op_count,
+    op_set,
     longest_keyword(op_words.data(), op_count),
     gperf_op_lookup,
     re2c_index,
@@ -97,6 +95,7 @@ struct dispatch_trace {
 struct workload_technique {
   const char* name;
   technique_semantics semantics;
+  technique_family family;
   key_matcher match;    // the matcher, out of line for tests
   bench_workload scan;  // the timed dispatch scan
   // The same scan, expanded from the same code, recording what it dispatches.

@@ -201,9 +201,9 @@ void count_call(int, const wchar_t* const*) {
   ++calls[Row];
 }
 const bench_entry counting_table[5] = {
-    {sel_fn, L"1 %lf\r\n", count_call<0>},    {sel_tcscmp, L"2 %lf\r\n", count_call<1>},
-    {sel_kwsel, L"3 %lf\r\n", count_call<2>}, {sel_n_fn, L"4 %lf\r\n", count_call<3>},
-    {sel_a_fn, L"5 %lf\r\n", count_call<4>},
+    {sel_fn, "1", L"1 %lf\r\n", count_call<0>},    {sel_tcscmp, "2", L"2 %lf\r\n", count_call<1>},
+    {sel_kwsel, "3", L"3 %lf\r\n", count_call<2>}, {sel_n_fn, "4", L"4 %lf\r\n", count_call<3>},
+    {sel_a_fn, "5", L"5 %lf\r\n", count_call<4>},
 };
 
 struct calls_case {

@@ -12,6 +12,7 @@
 
 #include "bench/option_values.h"
 #include "bench/runner.h"
+#include "bench/semantics.h"
 #include "bench/workloads.h"
 
 namespace {
@@ -52,26 +53,21 @@ int traced_fetch_opt_args(int argc, const wchar_t* const* argv, int index, opt_a
 
 namespace {
 
-// The three ways the rows match a key.
-enum class semantics {
-  leading_part,  // the key begins a keyword: kwsel, kwsel_fn
-  whole_word,    // the key equals a keyword: _tcscmp, kwsel_n_fn
-  keyword_first  // a keyword begins the key: kwsel_a_fn
-};
-
+// The rows match a key in the three ways of technique_semantics: kwsel and kwsel_fn a leading
+// part, _tcscmp and kwsel_n_fn the whole word, kwsel_a_fn a keyword that begins the key.
 struct row_expectation {
-  const char* label;
+  const char* name;
   bench_workload workload;
-  semantics matching;
+  technique_semantics matching;
 };
 
-// The row each label must name; two pairs of rows dispatch alike, so the workload is checked too.
+// The row each name must name; two pairs of rows dispatch alike, so the workload is checked too.
 const row_expectation rows[] = {
-    {"kwsel_fn", scan_kwsel_fn, semantics::leading_part},
-    {"_tcscmp", scan_tcscmp, semantics::whole_word},
-    {"kwsel", scan_kwsel, semantics::leading_part},
-    {"kwsel_n_fn", scan_kwsel_n_fn, semantics::whole_word},
-    {"kwsel_a_fn", scan_kwsel_a_fn, semantics::keyword_first},
+    {"kwsel_fn", scan_kwsel_fn, technique_semantics::leading_part},
+    {"_tcscmp", scan_tcscmp, technique_semantics::whole_word},
+    {"kwsel", scan_kwsel, technique_semantics::leading_part},
+    {"kwsel_n_fn", scan_kwsel_n_fn, technique_semantics::whole_word},
+    {"kwsel_a_fn", scan_kwsel_a_fn, technique_semantics::keyword_begins_key},
 };
 
 struct trace_case {
@@ -79,7 +75,7 @@ struct trace_case {
   std::vector<const wchar_t*> argv;  // the whole vector, program path first
   std::vector<dispatch> leading_part;
   std::vector<dispatch> whole_word;
-  std::vector<dispatch> keyword_first;
+  std::vector<dispatch> keyword_begins_key;
 };
 
 const std::vector<dispatch> every_second_from_1 = {
@@ -148,44 +144,35 @@ const trace_case trace_cases[] = {
      {{0, {3}}}},
 };
 
-const std::vector<dispatch>& expected_for(const trace_case& c, semantics matching) {
+const std::vector<dispatch>& expected_for(const trace_case& c, technique_semantics matching) {
   switch (matching) {
-    case semantics::leading_part:
+    case technique_semantics::leading_part:
       return c.leading_part;
-    case semantics::whole_word:
+    case technique_semantics::whole_word:
       return c.whole_word;
-    case semantics::keyword_first:
+    case technique_semantics::keyword_begins_key:
       break;
   }
-  return c.keyword_first;
+  return c.keyword_begins_key;
 }
 
-// The row's label: its format up to " =", without the padding.
-std::string label_of(const bench_entry& row) {
-  std::wstring format(row.format);
-  std::wstring label = format.substr(0, format.find(L" ="));
-  label.erase(0, label.find_first_not_of(L' '));
-  return std::string(label.begin(), label.end());
-}
-
-const row_expectation* expectation_for(const std::string& label) {
+const row_expectation* expectation_for(const char* name) {
   for (const row_expectation& r : rows) {
-    if (label == r.label) {
+    if (std::string(name) == r.name) {
       return &r;
     }
   }
   return nullptr;
 }
 
-TEST(RowTrace, EveryRowDispatchesAsItsLabelSays) {
+TEST(RowTrace, EveryRowDispatchesAsItsNameSays) {
   ASSERT_EQ(std::size(bench_table), std::size(rows));
   for (const bench_entry& row : bench_table) {
-    std::string label = label_of(row);
-    const row_expectation* expected = expectation_for(label);
-    ASSERT_NE(expected, nullptr) << "a row labelled \"" << label << "\"";
-    EXPECT_EQ(row.workload, expected->workload) << "row " << label << " times another workload";
+    const row_expectation* expected = expectation_for(row.name);
+    ASSERT_NE(expected, nullptr) << "a row named \"" << row.name << "\"";
+    EXPECT_EQ(row.workload, expected->workload) << "row " << row.name << " times another workload";
     for (const trace_case& c : trace_cases) {
-      SCOPED_TRACE("row " + label + ", " + c.name);
+      SCOPED_TRACE(std::string("row ") + row.name + ", " + c.name);
       recorded.clear();
       recording = true;
       row.workload(static_cast<int>(c.argv.size()), c.argv.data());
@@ -195,14 +182,26 @@ TEST(RowTrace, EveryRowDispatchesAsItsLabelSays) {
   }
 }
 
-TEST(RowTrace, EveryLabelHasOneRow) {
+// Each name names one row, the one bench_row finds by it, whose result line it labels.
+TEST(RowTrace, EveryNameHasOneRow) {
   for (const row_expectation& r : rows) {
     int found = 0;
     for (const bench_entry& row : bench_table) {
-      found += label_of(row) == r.label;
+      found += std::string(row.name) == r.name;
     }
-    EXPECT_EQ(found, 1) << r.label;
+    EXPECT_EQ(found, 1) << r.name;
+    const bench_entry* row = bench_row(r.name);
+    ASSERT_NE(row, nullptr) << r.name;
+    EXPECT_STREQ(row->name, r.name);
+    // The line, past its padding, begins with the name.
+    std::wstring line(row->format);
+    std::wstring name(r.name, r.name + std::string(r.name).size());
+    EXPECT_EQ(line.substr(line.find_first_not_of(L' '), name.size() + 3), name + L" = ")
+        << r.name << "'s result line";
   }
+  EXPECT_EQ(bench_row("kwsel_ct"), nullptr);
+  EXPECT_EQ(bench_row(""), nullptr);
+  EXPECT_EQ(bench_row("kwsel_f"), nullptr);
 }
 
 // The one definition of the workload keywords, and the forms derived from it.

@@ -54,13 +54,14 @@ MATCH_ITERATIONS = 1000
 LIBC_BAND = "25%"
 EXACT_BAND = "0.5"
 
-# Function names in the profiles: the runner's workloads scan_ROW, the other techniques'
-# timed_scan<&X_index<SET>>, the single-key loops match_alone<&X_index<SET>>, and
-# match_stream<...> on the stream of keys; match_alone_counted and match_stream_counted for a
-# matcher that takes the key's length.
+# Function names in the profiles, each name one thing: the runner's workloads scan_ROW, the other
+# techniques' timed_scan<&X_index<SET>>, the benchmark bodies match_alone<&X_index<SET>> on one
+# key and match_stream<...> on the stream of keys, and match_alone_counted and
+# match_stream_counted for a matcher that takes the key's length. (The tests' out-of-line
+# matchers are out_of_line_matcher<...>.)
 SCAN = re.compile(r"^(?:void )?(?:scan_(\w+)\("
                   r"|\(anonymous namespace\)::timed_scan<&\(int (\w+)_index<)")
-MATCH = re.compile(r"^void \(anonymous namespace\)::match_(?:alone|stream)(?:_counted)?"
+MATCH = re.compile(r"^(?:void )?\(anonymous namespace\)::match_(?:alone|stream)(?:_counted)?"
                    r"<&\(int (\w+?)_index<")
 # Google Benchmark's own bookkeeping is not the matcher's work.
 LIBRARY = re.compile(r"^benchmark::")

@@ -4,7 +4,7 @@
 
 #include <cstddef>  // size_t
 
-#include "suite/technique_semantics.h"
+#include "suite/technique_listing.h"
 
 // What a key of a stream is: a keyword, a key of a keyword's length that begins none and equals
 // none, or a keyword with one to three letters more.
@@ -22,6 +22,7 @@ using scaling_stream_pass = long (*)(const wchar_t* const* keys, size_t count);
 struct scaling_technique {
   const char* name;
   technique_semantics semantics;
+  technique_family family;
   int (*match)(const wchar_t* key);  // one key through the timed pass, for the tests
   scaling_stream_pass timed;         // the timed pass, the matcher expanded in its loop
 };

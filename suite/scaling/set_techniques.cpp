@@ -63,10 +63,12 @@ namespace {
 
 // The set, with what was generated from it; no leading-part re2c matcher is generated per set.
 constexpr keyword_set<std::size(keyword_list)> set = {
-    keyword_list,  keywords.data(),
-    keyword_count, longest_keyword(keywords.data(), keyword_count),
-    gperf_lookup,  SCALING_SET_NAMESPACE::re2c_index,
-    nullptr,       SCALING_SET_NAMESPACE::switch_index,
+    {keyword_list, keywords.data(), keyword_count},
+    longest_keyword(keywords.data(), keyword_count),
+    gperf_lookup,
+    SCALING_SET_NAMESPACE::re2c_index,
+    nullptr,
+    SCALING_SET_NAMESPACE::switch_index,
     false,
 };
 
@@ -83,18 +85,20 @@ KWSEL_OUT_OF_LINE long timed_pass(const wchar_t* const* keys, size_t count) {
   return sum;
 }
 
-// The matcher alone, for the tests: the timed pass over the one key, so that the tests try the
+// One key through the timed pass, for the tests: the timed pass over the one key, so that the tests try the
 // code that is timed and a large set's chain is not compiled a second time.
 template <int (*Match)(const wchar_t*)>
-int match_alone(const wchar_t* key) {
+int one_key_pass(const wchar_t* key) {
   return static_cast<int>(timed_pass<Match>(&key, 1));
 }
 
 // A technique's matcher and its timed pass from one matcher, so they cannot come apart.
 struct make_scaling_technique {
   template <int (*Match)(const wchar_t*)>
-  static constexpr scaling_technique entry(const char* name, technique_semantics semantics) {
-    return scaling_technique{name, semantics, match_alone<Match>, timed_pass<Match>};
+  static constexpr scaling_technique entry(const char* name, technique_semantics semantics,
+                                           technique_family family) {
+    return scaling_technique{name, semantics, family, one_key_pass<Match>,
+                             timed_pass<Match>};
   }
   // A pass takes the stream's keys as they are, NUL-terminated: the form that takes a key's
   // length is timed in kwsel_bench, whose keys come with theirs.
@@ -111,5 +115,5 @@ const scaling_set SCALING_SET_RECORD = {
     keyword_count,          keyword_list,
     keywords.data(),        stream,
     stream_keys.data(),     stream_length,
-    techniques.entries,     techniques.count,
+    techniques.data(),      techniques.size(),
 };

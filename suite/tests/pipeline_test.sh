@@ -18,10 +18,12 @@ source "$(dirname "$0")/technique_list.sh"
 
 check_technique_list "$bench" "$work"
 # The workload keywords, alone of the sets, carry re2c's matcher of leading parts; the compiled
-# form comes in both key forms.
-for line in $'re2c_prefix\tleading_part' $'kwsel_ct\tleading_part' $'kwsel_ct_n\tleading_part'; do
+# form comes in both key forms, both of its family.
+for line in $'re2c_prefix\tleading_part\tpeer' $'kwsel_ct\tleading_part\tcompiled_form' \
+  $'kwsel_ct_n\tleading_part\tcompiled_form'; do
   grep -qxF "$line" "$work/techniques.txt" || fail "kwsel_bench does not list: $line"
 done
+check_techniques_context "$work/suite.json" "$work"
 mapfile -t techniques < <(cut -f1 "$work/techniques.txt")
 [ "${#techniques[@]}" -gt 0 ] || fail "no techniques listed"
 # Every technique is timed on single keys; those that scan (all but the form that takes the key's

@@ -77,7 +77,7 @@ for round in 0 1 2; do
 done
 
 # The chart: legend, unit, caption, instructions beside the times, error bars.
-for text in "kwsel's four forms" "the other techniques (peers)" \
+for text in "kwsel's walking forms" "the other techniques (peers)" "the compiled form: kwsel as a perfect hash" \
   "error bars: the middle half of the rounds (first to third quartile)" "pinned to CPU $cpu"; do
   grep -qF "$text" "$out/bench.svg" || fail "chart lacks \"$text\""
 done

@@ -6,8 +6,8 @@
 #include <cwchar>  // wcscmp, wcsncmp, wcslen
 #include <string>
 
+#include "bench/semantics.h"
 #include "kwsel/kwsel.h"
-#include "suite/technique_semantics.h"
 
 inline std::string narrow_for_message(const wchar_t* text) {
   std::string out;

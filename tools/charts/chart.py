@@ -13,6 +13,8 @@ aggregates); its error bar runs from the first to the third quartile of the roun
 file holds the single runs: the middle half, which one disturbed round does not stretch, as it
 would the fastest-to-slowest range. The single-key panels have a log axis, so the techniques of 1 to 5 ns can be read
 beside those of 50.
+A bar's colour is its technique's family as the program lists it in the file's context (the
+baseline, kwsel's walking forms, the compiled form, a peer; light grey where the file gives none).
 INSTRUCTIONS.txt, in the format of suite/gate/instructions.txt, adds the instructions per call beside
 each time. The caption names the compiler, CPU and date from the file's context. OUT's suffix
 picks the format (.svg, .png). Needs matplotlib (Debian's python3-matplotlib); without it the
@@ -28,19 +30,22 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import needs  # noqa: E402
 import rounds  # noqa: E402
 
-COMPILED_FORM = "kwsel_ct"
-COLOURS = [("#7f7f7f", "baseline: the wcscmp chain (_tcscmp)"),
-           ("#1f77b4", "kwsel's four forms"),
-           ("#ff7f0e", "the other techniques (peers)"),
-           ("#17becf", "kwsel_ct: kwsel compiled to a perfect hash")]
+# A bar's colour is its technique's family, as the program lists it (the JSON's context).
+FAMILY_COLOURS = {rounds.BASELINE: ("#7f7f7f", "baseline: the wcscmp chain (_tcscmp)"),
+                  rounds.WALKING_FORM: ("#1f77b4", "kwsel's walking forms"),
+                  rounds.PEER: ("#ff7f0e", "the other techniques (peers)"),
+                  rounds.COMPILED_FORM: ("#17becf", "the compiled form: kwsel as a perfect hash")}
+# A technique whose family the file does not give (written before the programs listed it).
+UNLISTED = ("#c7c7c7", "family not in the file")
 
 
-def colour(technique):
-    if technique == "_tcscmp":
-        return COLOURS[0][0]
-    if technique == COMPILED_FORM:
-        return COLOURS[3][0]
-    return COLOURS[1][0] if technique.startswith("kwsel") else COLOURS[2][0]
+def colour_and_legend(report, technique):
+    """(colour, legend text) of the technique's family in `report`."""
+    return FAMILY_COLOURS.get(rounds.family_of(report, technique), UNLISTED)
+
+
+def colour(report, technique):
+    return colour_and_legend(report, technique)[0]
 
 
 def techniques_of(report):
@@ -168,10 +173,10 @@ def draw(report, data, panels, instructions, outputs):
         if spread:
             low = [values[t]["median"] - values[t]["q1"] for t in techniques]
             high = [values[t]["q3"] - values[t]["median"] for t in techniques]
-            ax.barh(y, ns, color=[colour(t) for t in techniques], xerr=[low, high],
+            ax.barh(y, ns, color=[colour(report, t) for t in techniques], xerr=[low, high],
                     error_kw={"ecolor": "#333333", "elinewidth": 0.8, "capsize": 2})
         else:
-            ax.barh(y, ns, color=[colour(t) for t in techniques])
+            ax.barh(y, ns, color=[colour(report, t) for t in techniques])
         ax.set_yticks(y, techniques, fontsize=8)
         ax.invert_yaxis()
         ax.set_title(("scan of %s" if kind == "scan" else "matcher alone, %s key") % case,
@@ -211,7 +216,9 @@ def draw(report, data, panels, instructions, outputs):
     beside = "; beside each bar: median ns and callgrind instructions per call" if instructions \
         else "; beside each bar: median ns"
     top = 1 - 0.65 / fig.get_figheight()  # room for the title and the legend
-    fig.legend(handles=[Patch(color=c, label=text) for c, text in COLOURS], loc="upper center",
+    drawn = {colour_and_legend(report, t) for panel in data.values() for t in panel}
+    legend = [entry for entry in list(FAMILY_COLOURS.values()) + [UNLISTED] if entry in drawn]
+    fig.legend(handles=[Patch(color=c, label=text) for c, text in legend], loc="upper center",
                bbox_to_anchor=(0.5, 1 - 0.2 / fig.get_figheight()), ncol=3, fontsize=8,
                frameon=False, title=bars + beside, title_fontsize=7.5)
     fig.tight_layout(rect=(0, 0, 1, top))

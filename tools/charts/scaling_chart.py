@@ -16,9 +16,11 @@ Benchmark's median aggregate, or the median of the single runs, in a file of the
 divided by the stream's length (the counter "keys"). The slope is the least-squares slope of
 log(ns per match) against log(keyword count) over the generated sets: 0 means flat, 1 linear in
 the count. A user's set (KWSEL_USER_KEYWORDS) is drawn as open markers at its keyword count,
-labelled, and left out of the slopes. A line's style is its technique's semantics: solid for the
-whole word, dashed for a leading part of a keyword (kwsel's), dotted for a keyword that begins
-the key; a line that stops short of the largest set says where and why.
+labelled, and left out of the slopes. A line's colour is its technique's family, as the program
+lists it: grey the baseline, blues kwsel's walking forms, teals the compiled form, warm colours
+the peers (light greys where the file lists no family). Its style is the technique's semantics:
+solid for the whole word, dashed for a leading part of a keyword (kwsel's), dotted for a keyword
+that begins the key; a line that stops short of the largest set says where and why.
 
 The fastest at each size, from a file of rounds only: among all techniques and among those with
 kwsel's semantics, the technique of the least median alone when the interval of its time against
@@ -45,10 +47,29 @@ DOCS_BEGIN = "<!-- fastest at each size: written by tools/charts/scaling_chart.p
 DOCS_END = "<!-- end of the fastest at each size -->"
 # Why a technique offers no larger set, where the program says nothing of it.
 STOPS_BECAUSE = {"kwsel_ct": "its list limit: kwsel_scaling leaves it out of larger sets"}
-LINE_STYLES = {rounds.WHOLE_WORD: "-", rounds.KEY_LEADS: "--", rounds.KEYWORD_LEADS: ":"}
+LINE_STYLES = {rounds.WHOLE_WORD: "-", rounds.LEADING_PART: "--", rounds.KEYWORD_BEGINS_KEY: ":"}
 STYLE_LEGEND = {rounds.WHOLE_WORD: "solid: the whole word",
-                rounds.KEY_LEADS: "dashed: a leading part of a keyword (kwsel's)",
-                rounds.KEYWORD_LEADS: "dotted: a keyword that begins the key (kwsel_a_fn)"}
+                rounds.LEADING_PART: "dashed: a leading part of a keyword (kwsel's)",
+                rounds.KEYWORD_BEGINS_KEY: "dotted: a keyword that begins the key (kwsel_a_fn)"}
+# The colours of each family, taken in turn by its techniques; None is a file without families.
+FAMILY_COLOURS = {rounds.BASELINE: ["#7f7f7f"],
+                  rounds.WALKING_FORM: ["#08519c", "#3182bd", "#6baed6", "#2171b5", "#9ecae1"],
+                  rounds.COMPILED_FORM: ["#17becf", "#0b7f8a"],
+                  rounds.PEER: ["#ff7f0e", "#d62728", "#8c564b", "#e377c2", "#bcbd22", "#9467bd",
+                                "#2ca02c", "#e6550d"],
+                  None: ["#525252", "#969696", "#bdbdbd"]}
+
+
+def colours_of(report, order):
+    """{technique: colour}: each technique its family's next colour, in the order drawn."""
+    taken = {}
+    colours = {}
+    for t in order:
+        family = rounds.family_of(report, t)
+        palette = FAMILY_COLOURS.get(family, FAMILY_COLOURS[None])
+        colours[t] = palette[taken.get(family, 0) % len(palette)]
+        taken[family] = taken.get(family, 0) + 1
+    return colours
 
 
 def run(program, json_path, cpu, repetitions, min_time):
@@ -119,7 +140,7 @@ def fastest_table(report, sets, keywords):
     by_round = rounds.samples(report, lambda b: rounds.ns(b) / b["keys"])
     groups = [("fastest of all", lambda t: True),
               ("fastest with kwsel's semantics", lambda t: rounds.semantics_of(report, t)
-               == rounds.KEY_LEADS)]
+               == rounds.LEADING_PART)]
     columns, jobs = {}, {}
     for s in sets:
         offered = {name.split("/")[1]: got for (name, _), got in by_round.items()
@@ -240,9 +261,7 @@ def draw(report, data, keywords, order, slopes, generated, out, docs):
     from matplotlib.lines import Line2D
     fig, ax = plt.subplots(figsize=(10, 6.5))
     markers = "osD^v<>pP*Xh"
-    # Twelve colours that tell apart on screen and in print; the default cycle has ten.
-    colours = ["#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b", "#e377c2",
-               "#7f7f7f", "#bcbd22", "#17becf", "#000000", "#393b79"]
+    colours = colours_of(report, order)
     largest = max(keywords[s] for s in generated) if generated else None
     for i, t in enumerate(order):
         xs = [keywords[s] for s in generated if s in data[t]]
@@ -251,7 +270,7 @@ def draw(report, data, keywords, order, slopes, generated, out, docs):
         name = "wcscmp chain (_tcscmp)" if t == "_tcscmp" else t
         label = name if slopes[t] is None else "%s (slope %.2f)" % (name, slopes[t])
         line, = ax.plot(xs, ys, marker=markers[i % len(markers)], markersize=4, label=label,
-                        color=colours[i % len(colours)],
+                        color=colours[t],
                         linestyle=LINE_STYLES.get(rounds.semantics_of(report, t), "-"))
         if xs and xs[-1] < largest:
             # Derived from the data: the technique offers no larger set.
@@ -274,7 +293,11 @@ def draw(report, data, keywords, order, slopes, generated, out, docs):
     ax.set_xlabel("keywords in the set")
     ax.set_ylabel("ns per match (median)")
     ax.grid(True, which="both", linewidth=0.3)
-    techniques_legend = ax.legend(fontsize=7, loc="upper left")
+    families = any(rounds.family_of(report, t) is not None for t in order)
+    techniques_legend = ax.legend(
+        fontsize=7, loc="upper left", title_fontsize=6.5,
+        title=("colour: the family; grey the baseline, blue kwsel's walking\nforms, teal the "
+               "compiled form, warm colours the peers") if families else None)
     ax.add_artist(techniques_legend)
     present = [m for m in LINE_STYLES if any(rounds.semantics_of(report, t) == m for t in order)]
     if present:

@@ -21,29 +21,42 @@ import time
 
 SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
-# What key each technique selects, in the words the programs' --list_techniques uses.
-WHOLE_WORD, KEY_LEADS, KEYWORD_LEADS = "whole_word", "leading_part", "keyword_begins_key"
+# What key each technique selects, and what it is, in the words the programs'
+# --list_techniques uses.
+WHOLE_WORD, LEADING_PART, KEYWORD_BEGINS_KEY = "whole_word", "leading_part", "keyword_begins_key"
+BASELINE, WALKING_FORM, COMPILED_FORM, PEER = "baseline", "walking_form", "compiled_form", "peer"
 
 
 def listed(program):
     """[(technique, semantics)] as `program` lists them (its --list_techniques), in its order."""
     out = subprocess.run([program, "--list_techniques"], capture_output=True, text=True,
                          check=True, stdin=subprocess.DEVNULL).stdout
-    return [tuple(line.split("\t")) for line in out.splitlines() if line.strip()]
+    return [tuple(line.split("\t")[:2]) for line in out.splitlines() if line.strip()]
+
+
+def _listed_items(report):
+    """[[technique, semantics, family]] from the JSON's context "techniques"
+    ("name:semantics:family,..."); a file written before the programs listed families has none."""
+    listed = report.get("context", {}).get("techniques", "")
+    return [item.split(":") for item in listed.split(",") if ":" in item]
 
 
 def listed_in(report):
     """[(technique, semantics)] as the program that wrote `report` lists them: it writes its
-    --list_techniques into the JSON's context as "techniques" ("name:semantics,..."). Empty for a
-    file without it."""
-    listed = report.get("context", {}).get("techniques", "")
-    return [tuple(item.split(":", 1)) for item in listed.split(",") if ":" in item]
+    --list_techniques into the JSON's context as "techniques". Empty for a file without it."""
+    return [tuple(item[:2]) for item in _listed_items(report)]
 
 
 def semantics_of(report, technique):
-    """WHOLE_WORD, KEY_LEADS, KEYWORD_LEADS, or None: what the program that wrote `report` says
-    of `technique`."""
+    """WHOLE_WORD, LEADING_PART, KEYWORD_BEGINS_KEY, or None: what the program that wrote
+    `report` says of `technique`."""
     return dict(listed_in(report)).get(technique)
+
+
+def family_of(report, technique):
+    """BASELINE, WALKING_FORM, COMPILED_FORM, PEER, or None: what the program that wrote `report`
+    says `technique` is (None where the file lists no family for it)."""
+    return {item[0]: item[2] for item in _listed_items(report) if len(item) > 2}.get(technique)
 
 
 def repetitions(report):

@@ -29,6 +29,7 @@ for t in _tcscmp gperf; do
       fail "no median of scaling/$t/$count"
   done
 done
+check_techniques_context "$work/scaling.json" "$work"
 
 # Each median carries its set's counts, as --list_sets gives them: the chart divides by them.
 "$python" - "$work/scaling.json" "$work/sets.txt" <<'PYTHON' || fail "counters of the medians"
@@ -102,15 +103,16 @@ for r in range(8):
                                "run_type": "iteration", "round": r, "sample": 0,
                                "repetitions": 8, "real_time": 2000 * t * load * own,
                                "time_unit": "ns", "keys": 2000, "keywords": int(name)})
-# The semantics, as kwsel_scaling writes its technique list into the context.
-techniques = "gperf:whole_word,switch:whole_word,kwsel:leading_part,kwsel_ct:leading_part"
+# The semantics and families, as kwsel_scaling writes its technique list into the context.
+techniques = ("gperf:whole_word:peer,switch:whole_word:peer,kwsel:leading_part:walking_form,"
+              "kwsel_ct:leading_part:compiled_form")
 json.dump({"context": {"cpu": 3, "others_share": 0.0, "techniques": techniques},
            "benchmarks": benchmarks},
           open(sys.argv[1], "w"))
 PYTHON
 "$chart" "$work/rounds.json" "$work/rounds.svg" >"$work/rounds.md" || fail "chart of rounds ended with $?"
 for text in "what a key selects" "solid: the whole word" "dashed: a leading part of a keyword (kwsel's)" \
-  "kwsel_ct stops at 10 keywords:"; do
+  "kwsel_ct stops at 10 keywords:" "colour: the family"; do
   grep -qF ">$text" "$work/rounds.svg" || fail "chart of rounds lacks \"$text\""
 done
 for row in '^\| 10 \| `switch` 4\.[0-9] ns: 0\.8[0-9] \([0-9.]+–[0-9.]+\) of `kwsel_ct`.s \| `kwsel_ct` 5\.[0-9] ns: 0\.2[0-9] \(' \
