@@ -111,11 +111,11 @@ def relink(program, seed, avoid_cpu=None):
     return out
 
 
-def described(count):
+def described(count, first_seed=1):
     """The `count` layouts of a program, in words."""
     return "the program as built and %s" % (
-        "its relink with seed 1" if count == 2 else
-        "its %d relinks with seeds 1 to %d" % (count - 1, count - 1))
+        "its relink with seed %d" % first_seed if count == 2 else
+        "its %d relinks with seeds %d to %d" % (count - 1, first_seed, first_seed + count - 2))
 
 
 def layouts(program, count, first_seed=1, avoid_cpu=None):
