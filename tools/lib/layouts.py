@@ -15,6 +15,7 @@ and only where the linker puts each function and object changes.
 
 A relinked program is kept and reused while it is newer than the program as built.
 """
+import fcntl
 import os
 import random
 import subprocess
@@ -87,9 +88,22 @@ def relink(program, seed, avoid_cpu=None):
     target = os.path.relpath(os.path.realpath(program), tree)
     out = os.path.join(tree, "layouts", "%s.%d" % (target.replace(os.sep, "_"), seed))
     built = os.path.realpath(program)
-    if os.path.exists(out) and os.path.getmtime(out) >= os.path.getmtime(built):
+
+    def fresh():
+        return os.path.exists(out) and os.path.getmtime(out) >= os.path.getmtime(built)
+    if fresh():
         return out
     os.makedirs(os.path.dirname(out), exist_ok=True)
+    # One command links a layout at a time; one that waited finds it made.
+    with open(out + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not fresh():
+            _link(tree, target, out, seed, built, avoid_cpu)
+    return out
+
+
+def _link(tree, target, out, seed, built, avoid_cpu):
+    """Runs the link of `target` into `out` with the layout of `seed`."""
     command = link_command(tree, target)
     partial = "%s.%d.partial" % (out, os.getpid())
     options = placement_options(command, seed, built, partial + ".order")
@@ -102,13 +116,12 @@ def relink(program, seed, avoid_cpu=None):
                        preexec_fn=lambda: os.sched_setaffinity(0, cpus) if cpus else None)
         os.replace(partial, out)  # whole, or not at all, for another command reading it
     except subprocess.CalledProcessError as e:
-        raise ValueError("relinking %s with seed %d failed: %s" % (program, seed,
+        raise ValueError("relinking %s with seed %d failed: %s" % (target, seed,
                                                                    e.stderr.strip()[-400:]))
     finally:
         for leftover in (partial, partial + ".order"):
             if os.path.exists(leftover):
                 os.remove(leftover)
-    return out
 
 
 def described(count, first_seed=1):
