@@ -1,6 +1,7 @@
 """The layouts of a suite program (tools/lib/layouts.py), on the program as this build made it:
 two seeds give two programs with the same functions of the same sizes at other places, that run
-as the program does; a layout made once is reused; a program outside a build tree is refused.
+as the program does; a layout made once is reused, and made anew when its link changes; a
+program outside a build tree is refused.
 
 usage: layouts_test.py PROGRAM   (kwsel_bench of a build tree; needs nm and ninja)
 """
@@ -75,6 +76,24 @@ class Layouts(unittest.TestCase):
         before = [os.path.getmtime(p) for p in self.made[1:]]
         self.assertEqual(layouts.layouts(PROGRAM, 3), self.made)
         self.assertEqual([os.path.getmtime(p) for p in self.made[1:]], before)
+
+    def test_made_anew_when_the_link_changes(self):
+        # Another placement of the same seed (the code alone, the objects left in place) is
+        # another link: not reused.
+        def objects():
+            return symbols(self.made[2], "rRdDbB")
+        placed = objects()
+        kept = layouts.LLD_PATTERNS, layouts.GCC_SECTIONS
+        try:
+            layouts.LLD_PATTERNS, layouts.GCC_SECTIONS = kept[0][:1], kept[1][:1]
+            self.assertEqual(layouts.relink(PROGRAM, 2), self.made[2])
+            unplaced = objects()
+        finally:
+            layouts.LLD_PATTERNS, layouts.GCC_SECTIONS = kept
+            layouts.relink(PROGRAM, 2)
+        common = set(placed) & set(unplaced)
+        self.assertNotEqual(order(placed, common), order(unplaced, common))
+        self.assertEqual(order(objects(), common), order(placed, common))
 
     def test_program_outside_a_build_tree_refused(self):
         with tempfile.TemporaryDirectory() as d:

@@ -88,7 +88,8 @@ done
 
 # The chart: legend, unit, caption, instructions beside the times, error bars.
 for text in "kwsel's four forms" "the other techniques (peers)" \
-  "error bars: the middle half of the rounds (first to third quartile)" "pinned to CPU $cpu"; do
+  "error bars: the middle half of the rounds (first to third quartile)" "pinned to CPU $cpu" \
+  "median of 3 rounds in each of 2 layouts"; do
   grep -qF "$text" "$out/bench.svg" || fail "chart lacks \"$text\""
 done
 [ "$(grep -c '>ns per call<' "$out/bench.svg")" = 2 ] || fail "not every scan's axis says ns per call"

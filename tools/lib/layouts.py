@@ -80,48 +80,51 @@ def placement_options(command, seed, program, order_file):
 
 
 def relink(program, seed, avoid_cpu=None):
-    """The path of `program` relinked with the layout of `seed` (made when missing or older than
-    `program`), on the CPUs this process may use but `avoid_cpu`."""
+    """The path of `program` relinked with the layout of `seed`, on the CPUs this process may use
+    but `avoid_cpu`: made anew unless a layout newer than `program` is there from the same link
+    (the same command, options and ordering)."""
     tree = build_tree(program)
     if tree is None:
         raise ValueError("%s: no build tree (build.ninja) above it to relink it from" % program)
-    target = os.path.relpath(os.path.realpath(program), tree)
-    out = os.path.join(tree, "layouts", "%s.%d" % (target.replace(os.sep, "_"), seed))
     built = os.path.realpath(program)
-
-    def fresh():
-        return os.path.exists(out) and os.path.getmtime(out) >= os.path.getmtime(built)
-    if fresh():
-        return out
+    target = os.path.relpath(built, tree)
+    out = os.path.join(tree, "layouts", "%s.%d" % (target.replace(os.sep, "_"), seed))
     os.makedirs(os.path.dirname(out), exist_ok=True)
     # One command links a layout at a time; one that waited finds it made.
     with open(out + ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
-        if not fresh():
-            _link(tree, target, out, seed, built, avoid_cpu)
+        command = link_command(tree, target)
+        options = placement_options(command, seed, built, out + ".order")
+        command = command.replace(" -o %s " % target,
+                                  " -o %s.partial %s " % (out, " ".join(options)), 1)
+        link = command
+        if os.path.exists(out + ".order"):
+            with open(out + ".order") as f:
+                link += "\n" + f.read()
+        if os.path.exists(out) and os.path.getmtime(out) >= os.path.getmtime(built) \
+                and _read(out + ".link") == link:
+            return out
+        cpus = os.sched_getaffinity(0) - {avoid_cpu}
+        try:
+            subprocess.run(command, shell=True, cwd=tree, check=True, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.PIPE, text=True,
+                           preexec_fn=lambda: os.sched_setaffinity(0, cpus) if cpus else None)
+        except subprocess.CalledProcessError as e:
+            raise ValueError("relinking %s with seed %d failed: %s" % (
+                target, seed, e.stderr.strip()[-400:]))
+        os.replace(out + ".partial", out)  # whole, or not at all, for a command running it
+        with open(out + ".link", "w") as f:
+            f.write(link)
     return out
 
 
-def _link(tree, target, out, seed, built, avoid_cpu):
-    """Runs the link of `target` into `out` with the layout of `seed`."""
-    command = link_command(tree, target)
-    partial = "%s.%d.partial" % (out, os.getpid())
-    options = placement_options(command, seed, built, partial + ".order")
-    command = command.replace(" -o %s " % target,
-                              " -o %s %s " % (partial, " ".join(options)), 1)
-    cpus = os.sched_getaffinity(0) - {avoid_cpu}
+def _read(path):
+    """The text of `path`, None when there is none."""
     try:
-        subprocess.run(command, shell=True, cwd=tree, check=True, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.PIPE, text=True,
-                       preexec_fn=lambda: os.sched_setaffinity(0, cpus) if cpus else None)
-        os.replace(partial, out)  # whole, or not at all, for another command reading it
-    except subprocess.CalledProcessError as e:
-        raise ValueError("relinking %s with seed %d failed: %s" % (target, seed,
-                                                                   e.stderr.strip()[-400:]))
-    finally:
-        for leftover in (partial, partial + ".order"):
-            if os.path.exists(leftover):
-                os.remove(leftover)
+        with open(path) as f:
+            return f.read()
+    except OSError:
+        return None
 
 
 def described(count, first_seed=1):
