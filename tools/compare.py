@@ -198,7 +198,7 @@ def main(argv):
         print("%-*s %*.2f %*.2f %7.3f  %-16s %-7s %7.1f%% %7.1f%%%s" % (
             width, case, column, stats.centre(a), column, stats.centre(b), c.ratio,
             c.interval(), c.verdict, stats.spread(a) * 100, stats.spread(b) * 100,
-            "  %.3f–%.3f%s" % (*c.spread, " *" if c.disagree else "") if over else ""))
+            "  %.3f–%.3f%s" % (*c.ratio_range, " *" if c.disagree else "") if over else ""))
     cells = {}
     for (case, _, _), (a, b) in zip(lines, pairs):
         cells["%s (A)" % case] = a

@@ -169,7 +169,7 @@ class OverLayouts(unittest.TestCase):
                 self.assertLess(c.low, factor)
                 self.assertGreater(c.high, factor)
                 self.assertFalse(c.disagree, c)
-                low, high = c.spread
+                low, high = c.ratio_range
                 self.assertLessEqual(low, c.ratio)
                 self.assertGreaterEqual(high, c.ratio)
                 self.assertEqual((low, high), (min(e.ratio for e in c.layouts),

@@ -18,7 +18,7 @@ resamples whole rounds and a disturbance that slowed one round slows both sides 
   layouts: Student's t with K - 1 degrees of freedom on the K layouts' log ratios. Each
   layout's log ratio carries its rounds' noise and its placement's effect, so their spread holds
   both. A bootstrap over five layouts would have 126 distinct resamples to read a 99.9%
-  percentile from, and it narrows the interval by (K - 1) / K where t widens it. Per layout,
+  percentile from, and it narrows the interval by √((K - 1) / K) where t widens it. Per layout,
   the paired bootstrap above at the same level; layouts disagree when their verdicts differ.
 - Spread of a cell: its interquartile range over its median. A quartile, like the median, does
   not move with one disturbed round, where (max - min) / median would.
@@ -115,7 +115,7 @@ class LayoutComparison(Comparison):
         self.layouts = layouts
 
     @property
-    def spread(self):
+    def ratio_range(self):
         """(least, greatest) of the layouts' ratios."""
         ratios = [c.ratio for c in self.layouts]
         return min(ratios), max(ratios)
