@@ -191,6 +191,9 @@ class OverLayouts(unittest.TestCase):
                 self.assertAlmostEqual(c.low, numpy.exp(-half), places=4)
                 self.assertAlmostEqual(c.high, numpy.exp(half), places=4)
                 self.assertAlmostEqual(c.level, stats.per_line_level(lines))
+                low, high = c.ratio_range
+                self.assertAlmostEqual(low, numpy.exp(-0.1))
+                self.assertAlmostEqual(high, numpy.exp(0.1))
 
     def test_disagreement_marked(self):
         quick, slow, even = (100, 0.01), (110, 0.01), (100, 0.01)
