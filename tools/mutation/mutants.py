@@ -333,7 +333,7 @@ MUTANTS = [
     mutant("compare-against-seeds-shared", "tools/compare.py",
            "AGAINST_SEEDS = 1001", "AGAINST_SEEDS = 1"),
     mutant("compare-self-one-sample", "tools/compare.py",
-           "got[(nb, 1 if twice else 0)]", "got[(nb, 0)]"),
+           "got[(nb, 1 if twice or args.against else 0)]", "got[(nb, 1 if args.against else 0)]"),
     mutant("rounds-self-one-repetition", "tools/lib/rounds.py",
            '"--benchmark_repetitions=%d" % (2 if twice else 1)', '"--benchmark_repetitions=1"'),
     mutant("chart-log-axis-on-scans", "tools/charts/chart.py",
