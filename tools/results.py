@@ -2,14 +2,16 @@
 """The results: kwsel_bench in paired rounds pinned to one CPU, the instructions per call counted by
 callgrind, the README's tables and the chart, all from the code as it is built.
 
-usage: tools/results.py [--build DIR] [--out DIR] [--cpu N] [--min-time S] [--repetitions R]
-                        [--filter REGEX] [--docs]
+usage: tools/results.py [--build DIR] [--out DIR] [--cpu N] [--min-time S] [--layouts K]
+                        [--repetitions R] [--filter REGEX] [--docs]
        tools/results.py [--build DIR] [--out DIR] --counts-only
 
-Runs R rounds (default 20), each one process that runs every benchmark once for at least S
-seconds (default 0.03) in a random order, and compares the techniques with the statistics of
-tools/lib/stats.py: every time ratio carries its 95% interval, Bonferroni-corrected for all the
-intervals the output rests on; every cell its spread (interquartile range over median); a
+Runs R rounds (default 8), each one process per layout of kwsel_bench (K, default 5: the program
+as built and relinked with seeds 1 to K - 1, tools/lib/layouts.py) that runs every benchmark once
+for at least S seconds (default 0.03) in a random order, and compares the techniques with the
+statistics of tools/lib/stats.py, over the layouts (--layouts 1: over the rounds of the program
+as built, 20 by default): every time ratio carries its 95% interval, Bonferroni-corrected for
+all the intervals the output rests on; every cell its spread (interquartile range over median); a
 technique is called fastest on a column only where its interval against each other excludes 1,
 else the group that ties is named; a line says when the run was unfit to tell (a cell's spread
 above 10%, or the CPU busy with other work for more than 5% of the run).
@@ -18,7 +20,8 @@ Writes into --out (default DIR/results, in the build tree): suite.json (every ro
 Google Benchmark's JSON form with the round of each), instructions.txt (the counts, in the format
 of suite/gate/instructions.txt), results.md (what it prints) and the chart as bench.svg and
 bench.png. Prints, in Markdown, the run's description (date, compiler, CPU), the tables of ns per
-call, of spread and of instructions per call, and the ratios to `_tcscmp` and to `kwsel`. Only
+call, of spread, of the layouts' spread and of instructions per call (counted on the program as
+built), and the ratios to `_tcscmp` and to `kwsel`. Only
 --docs writes into the source tree: the chart as docs/bench.svg.
 
 --counts-only counts the instructions alone (no timing, no chart): instructions.txt and its table.
@@ -46,6 +49,7 @@ sys.path.insert(0, os.path.join(ROOT, "suite", "gate"))
 sys.path.insert(0, os.path.join(TOOLS, "lib"))
 import chart  # noqa: E402
 import instructions  # noqa: E402
+import layouts  # noqa: E402
 import needs  # noqa: E402
 import rounds  # noqa: E402
 
@@ -59,8 +63,10 @@ def cpu_model():
 
 
 def ratio_cell(c):
-    """A time ratio with its interval; a tie (the interval holds 1) in italics."""
-    return "_%s_" % c.text() if c.verdict == "tie" else c.text()
+    """A time ratio with its interval; a tie (the interval holds 1) in italics; a "*" where the
+    layouts disagree."""
+    text = "_%s_" % c.text() if c.verdict == "tie" else c.text()
+    return text + " *" if getattr(c, "disagree", False) else text
 
 
 def fastest_line(panel, group, against_first, ns):
@@ -77,6 +83,13 @@ def fastest_line(panel, group, against_first, ns):
     c = against_first[runner_up]
     return ("Fastest on %s: `%s` (%.1f ns), ahead of the runner-up `%s` (%.1f ns): ratio %s." % (
         chart.head(panel), first, ns(first), runner_up, ns(runner_up), c.text()))
+
+
+def layout_spread(sample):
+    """The greatest of a cell's per-layout medians over the least."""
+    import stats
+    medians = [stats.centre(x) for x in sample]
+    return max(medians) / min(medians)
 
 
 def ratio_table(title, panels, value, techniques, reference="_tcscmp"):
@@ -116,7 +129,10 @@ def main():
     # about twice its timed seconds.
     ap.add_argument("--min-time", type=float, default=0.03,
                     help="seconds per benchmark per round (default 0.03)")
-    ap.add_argument("--repetitions", type=int, default=20, help="rounds (default 20)")
+    ap.add_argument("--layouts", type=int, default=5,
+                    help="layouts of kwsel_bench (default 5; 1: the program as built alone)")
+    ap.add_argument("--repetitions", type=int,
+                    help="rounds (default 8 over layouts, 20 with --layouts 1)")
     ap.add_argument("--filter", default=".", help="which benchmarks: a regex searched in their names")
     ap.add_argument("--docs", action="store_true", help="also write the chart as docs/bench.svg")
     ap.add_argument("--counts-only", action="store_true",
@@ -124,6 +140,10 @@ def main():
     args = ap.parse_args()
     if not args.counts_only:
         needs.require(sys.argv[0], "matplotlib", "scipy")
+    if args.layouts < 1:
+        ap.error("--layouts: at least 1, the program as built")
+    if args.repetitions is None:
+        args.repetitions = 20 if args.layouts == 1 else 8
     if args.repetitions < 2:
         ap.error("--repetitions: at least 2 rounds, to pair")
 
@@ -145,12 +165,22 @@ def main():
 
     model = cpu_model()
     date = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
-    print("kwsel_bench on CPU %d (%s): %d benchmarks, %d rounds of at least %g s each ..." % (
-        args.cpu, model, len(names), args.repetitions, args.min_time), file=sys.stderr)
-    report = rounds.run_rounds(
-        bench, names, args.cpu, args.repetitions, args.min_time,
-        extra=["--benchmark_context=cpu_model=%s,cpu=%d,date=%s" % (
-            model.replace(",", ";"), args.cpu, date)])
+    print("kwsel_bench on CPU %d (%s): %d benchmarks, %d rounds%s of at least %g s each ..." % (
+        args.cpu, model, len(names), args.repetitions,
+        " of %d layouts" % args.layouts if args.layouts > 1 else "", args.min_time),
+        file=sys.stderr)
+    extra = ["--benchmark_context=cpu_model=%s,cpu=%d,date=%s" % (
+        model.replace(",", ";"), args.cpu, date)]
+    if args.layouts == 1:
+        report = rounds.run_rounds(bench, names, args.cpu, args.repetitions, args.min_time,
+                                   extra=extra)
+    else:
+        try:
+            paths = layouts.layouts(bench, args.layouts, avoid_cpu=args.cpu)
+        except ValueError as e:
+            sys.exit("results.py: %s" % e)
+        report = rounds.run_layout_rounds([(0, i, p, names) for i, p in enumerate(paths)],
+                                          args.cpu, args.repetitions, args.min_time, extra=extra)
     with open(os.path.join(out, "suite.json"), "w") as f:
         json.dump(report, f, indent=1)
 
@@ -185,7 +215,7 @@ def main():
             for t in data[p]:
                 if t != reference and sample(p, reference) and sample(p, t):
                     jobs[(p, t, reference)] = rounds.paired(sample(p, t), sample(p, reference))
-        order = stats.by_median({t: list(sample(p, t).values()) for t in data[p]})
+        order = stats.by_median({t: rounds.values(sample(p, t)) for t in data[p]})
         for t in order[1:]:
             jobs[(p, order[0], t)] = rounds.paired(sample(p, order[0]), sample(p, t))
     print("intervals: %d comparisons ..." % len(jobs), file=sys.stderr)
@@ -198,29 +228,50 @@ def main():
             lambda p, t: ratio_cell(found[(p, t, reference)]) if (p, t, reference) in found
             else "1" if t == reference and t in data[p] else None, techniques)
 
+    over = args.layouts > 1
     lines = [
         "One run of `tools/results.py` on %s: `lscpu` model name \"%s\", %s CPUs, pinned to "
-        "CPU %d (other work took %.1f%% of its time during the run); %s. Median of %d rounds: "
-        "each round one process that runs every benchmark once, for at least %g s, in a random "
-        "order; a scan covers the whole command line, a match one key." % (
+        "CPU %d (other work took %.1f%% of its time during the run); %s. Median of %d rounds%s: "
+        "each round one process%s that runs every benchmark once, for at least %g s, in a random "
+        "order%s; a scan covers the whole command line, a match one key." % (
             date, model, context.get("num_cpus", "?"), args.cpu, context["others_share"] * 100,
-            context.get("compiler", "?"), args.repetitions, args.min_time),
+            context.get("compiler", "?"), args.repetitions,
+            " in each of %d layouts of `kwsel_bench` (`tools/lib/layouts.py`): %s" % (
+                args.layouts, layouts.described(args.layouts)) if over else "",
+            " per layout" if over else "", args.min_time,
+            ", the layouts in a random order, with the environment's size (so the stack's "
+            "place) drawn anew" if over else ""),
         "",
         chart.ns_table(data, panels, techniques),
         "",
         chart.markdown_table(
             "spread, %", panels,
-            lambda p, t: "%.1f" % (stats.spread(list(sample(p, t).values())) * 100)
+            lambda p, t: "%.1f" % (stats.spread(rounds.values(sample(p, t))) * 100)
             if sample(p, t) else None, techniques),
         "",
+    ]
+    if over:
+        lines += [chart.markdown_table(
+            "layouts' max / min", panels,
+            lambda p, t: "%.2f" % layout_spread(rounds.values(sample(p, t)))
+            if sample(p, t) else None, techniques), ""]
+    lines += [
         chart.markdown_table("instructions per call", panels,
                              lambda p, t: "%.0f" % ir(p, t) if ir(p, t) is not None else None,
                              techniques),
         "",
-        "Time ratios: the ratio of the medians, and in brackets its interval, bootstrapped over "
-        "the paired rounds at %.4f%% each (Bonferroni for the %d intervals this output rests "
-        "on: 95%% together); in italics a tie, an interval that holds 1. Spread: interquartile "
-        "range over median of a cell's rounds." % (level * 100, len(jobs)),
+        ("Time ratios: the geometric mean of the layouts' ratios of medians, and in brackets its "
+         "interval, Student's over the %d layouts' log ratios (each layout's rounds paired) at "
+         "%.4f%% each (Bonferroni for the %d intervals this output rests on: 95%% together); in "
+         "italics a tie, an interval that holds 1; * where the layouts' own intervals disagree "
+         "(one faster, another slower or tie). Spread: interquartile range over median of a "
+         "cell's rounds, each over its layout's median. Layouts' max / min: of a cell's "
+         "per-layout medians. Instructions: counted on the program as built." % (
+             args.layouts, level * 100, len(jobs)) if over else
+         "Time ratios: the ratio of the medians, and in brackets its interval, bootstrapped over "
+         "the paired rounds at %.4f%% each (Bonferroni for the %d intervals this output rests "
+         "on: 95%% together); in italics a tie, an interval that holds 1. Spread: interquartile "
+         "range over median of a cell's rounds." % (level * 100, len(jobs))),
         "",
     ]
     for reference in references:
@@ -228,7 +279,7 @@ def main():
     for reference in references:
         lines += [ratio_table("instructions / `%s`'s" % reference, panels, ir, techniques,
                               reference=reference), ""]
-    spreads = sorted((stats.spread(list(sample(p, t).values())), p, t) for p in panels
+    spreads = sorted((stats.spread(rounds.values(sample(p, t))), p, t) for p in panels
                      for t in data[p] if sample(p, t))
     if spreads:
         widest = spreads[-1]
@@ -237,14 +288,14 @@ def main():
                                                       widest[0] * 100, widest[2],
                                                       chart.head(widest[1])))
     for p in panels:
-        order = stats.by_median({t: list(sample(p, t).values()) for t in data[p]})
+        order = stats.by_median({t: rounds.values(sample(p, t)) for t in data[p]})
         against_first = {t: found[(p, order[0], t)] for t in order[1:]}
         lines.append(fastest_line(p, stats.tie_group(order, against_first), against_first,
                                   lambda t: ns(p, t)))
         if counted.get(p):
             fewest = min((ir(p, t), t) for t in data[p] if ir(p, t) is not None)
             lines[-1] += " Fewest instructions: `%s` (%.0f)." % (fewest[1], fewest[0])
-    cells = {"`%s` on %s" % (t, chart.head(p)): list(sample(p, t).values())
+    cells = {"`%s` on %s" % (t, chart.head(p)): rounds.values(sample(p, t))
              for p in panels for t in data[p] if sample(p, t)}
     lines += stats.unfit_lines(context["others_share"], args.cpu, stats.wide_cells(cells))
     text = "\n".join(lines) + "\n"

@@ -2,7 +2,8 @@
 # The compare command's plumbing, on very short runs whose figures are not checked: one line per
 # benchmark both techniques have and REGEX selects, with two medians, a ratio, an interval and a
 # verdict; a technique against itself; kwsel_scaling's techniques; the correction named for the
-# number of lines; and the refusals.
+# number of lines; over layouts, the range of the layouts' ratios and the heading that names
+# them; and the refusals.
 #
 # usage: compare_test.sh PYTHON KWSEL_BENCH KWSEL_SCALING SOURCE_DIR
 # shellcheck source=tests/lib/preamble.sh
@@ -17,7 +18,7 @@ mkdir -p "$build/suite/scaling"
 ln -s "$(realpath "$bench")" "$build/suite/kwsel_bench"
 ln -s "$(realpath "$scaling")" "$build/suite/scaling/kwsel_scaling"
 compare() {
-  "$python" "$source/tools/compare.py" --build "$build" --repetitions 3 --min-time 0.001 "$@" \
+  "$python" "$source/tools/compare.py" --build "$build" --layouts 1 --repetitions 3 --min-time 0.001 "$@" \
     >"$work/out" 2>"$work/err"
   echo $?
 }
@@ -27,7 +28,8 @@ line_of() {  # line_of CASE: the regex of a result line of that benchmark
 }
 
 "$python" "$source/tools/compare.py" --help >"$work/help" 2>&1 || fail "--help ended with $?"
-grep -q '^usage: tools/compare.py .*A B \[REGEX\]' "$work/help" || fail "--help: $(head -3 "$work/help")"
+head -3 "$work/help" | tr -s ' \n' ' ' | grep -q '^usage: tools/compare.py .*A B \[REGEX\]' ||
+  fail "--help: $(head -3 "$work/help")"
 
 # Two techniques of kwsel_bench, two benchmarks selected by the name without the technique.
 [ "$(compare kwsel_ct kwsel_fn '^(match/first|scan/misses)$')" = 0 ] || fail "kwsel_ct kwsel_fn: $(cat "$work/err")"
@@ -52,11 +54,48 @@ for case in scaling/10 scaling/30; do
 done
 grep -q 'kwsel_scaling: ns per match' "$work/out" || fail "scaling heading: $(head -1 "$work/out")"
 
+# Over two layouts: each line ends with the range of the layouts' ratios, and a mark where
+# their intervals disagree.
+[ "$(compare --layouts 2 kwsel_ct gperf '^(match/first|scan/misses)$')" = 0 ] || fail "--layouts 2: $(cat "$work/err")"
+for case in match/first scan/misses; do
+  grep -Eqx "^$case +$number +$number +$number  \[$number, $number\] +(faster|slower|tie) +$number% +$number%  $number–$number( \*)?$" \
+    "$work/out" || fail "--layouts 2: no line of $case: $(cat "$work/out")"
+done
+grep -q '^kwsel_ct against gperf, kwsel_bench: ns per call, median of 3 paired rounds in each of 2 layouts (the program as built and its relink with seed 1) on CPU' \
+  "$work/out" || fail "--layouts 2 heading: $(head -1 "$work/out")"
+grep -q "Student's over the layouts; Bonferroni for 2 lines" "$work/out" || fail "--layouts 2: the interval not said"
+
+# One build against another (here the same, through another directory): A of the one against B
+# of the other, B by default A itself, the benchmarks chosen by --filter.
+other=$work/other
+mkdir -p "$other/suite/scaling"
+ln -s "$(realpath "$bench")" "$other/suite/kwsel_bench"
+ln -s "$(realpath "$scaling")" "$other/suite/scaling/kwsel_scaling"
+[ "$(compare --against "$other" --filter '^match/(first|last)$' kwsel)" = 0 ] || fail "--against: $(cat "$work/err")"
+for case in match/first match/last; do
+  grep -Eqx "$(line_of "$case")" "$work/out" || fail "--against: no line of $case: $(cat "$work/out")"
+done
+[ "$(grep -Ec "^(scan|match)/" "$work/out")" = 2 ] || fail "--against: not 2 result lines: $(cat "$work/out")"
+grep -q "^kwsel of $build against kwsel of $other, kwsel_bench: ns per call, median of 3 paired rounds on CPU" \
+  "$work/out" || fail "--against heading: $(head -1 "$work/out")"
+# Two builds' processes, not two samples of one: the interval is more than a point.
+if grep -Eq '^match/first .*\[1\.000, 1\.000\]' "$work/out"; then fail "--against: one sample twice"; fi
+[ "$(compare --layouts 2 --against "$other" kwsel_ct kwsel_fn --filter '^scan/misses$')" = 0 ] ||
+  fail "--against over layouts: $(cat "$work/err")"
+grep -Eqx "^scan/misses +$number +$number +$number  \[$number, $number\] +(faster|slower|tie) +$number% +$number%  $number–$number( \*)?$" \
+  "$work/out" || fail "--against over layouts: $(cat "$work/out")"
+grep -q "in each of 2 layouts of each build (here the program as built and its relink with seed 1; in $other the program as built and its relink with seed 1001)" \
+  "$work/out" || fail "--against over layouts heading: $(head -1 "$work/out")"
+
 # Refusals: a technique no program has, a REGEX that selects nothing, one round, a foreign CPU.
 [ "$(compare kwsel nosuch)" = 1 ] || fail "an unknown technique: not status 1"
 grep -q 'kwsel_bench: _tcscmp kwsel ' "$work/err" || fail "unknown technique: $(cat "$work/err")"
 [ "$(compare kwsel gperf '^nothing$')" = 1 ] || fail "REGEX selecting nothing: not status 1"
 [ "$(compare --repetitions 1 kwsel gperf)" = 2 ] || fail "one round: not status 2"
+[ "$(compare --layouts 0 kwsel gperf)" = 2 ] || fail "no layout: not status 2"
+[ "$(compare --against "$other" kwsel gperf '^match/')" = 2 ] || fail "--against with REGEX: not status 2"
+[ "$(compare kwsel gperf '^match/' --filter '^scan/')" = 2 ] || fail "REGEX and --filter: not status 2"
+[ "$(compare --against "$work/nosuch" kwsel)" = 1 ] || fail "--against a tree without programs: not status 1"
 [ "$(compare --cpu 100000 kwsel gperf '^match/first$')" = 1 ] || fail "CPU 100000 accepted"
 grep -q "CPU 100000 is not one of this machine's" "$work/err" || fail "--cpu 100000: $(cat "$work/err")"
 

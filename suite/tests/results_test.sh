@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The results command: a short run on three panels writes its files into the directory it is
+# The results command: a short run over two layouts on three panels writes its files into the directory it is
 # given and nowhere in the source tree, prints the ns, spread and instruction tables with every
 # technique, every time ratio with its interval, a fastest line per panel, quotes the
 # instructions it counted, and draws a chart with its legend, axis unit, error bars and caption.
@@ -20,7 +20,7 @@ ln -s "$(realpath "$bench")" "$build/suite/kwsel_bench"
 docs_before=$(sha256sum "$source"/docs/*)
 allowed=" $("$python" -c 'import os; print(*sorted(os.sched_getaffinity(0)))') "
 
-"$python" "$source/tools/results.py" --build "$build" --min-time 0.001 \
+"$python" "$source/tools/results.py" --build "$build" --min-time 0.001 --layouts 2 \
   --repetitions 3 --filter '^(scan/[^/]+/(misses|last_hit)|match/[^/]+/first)$' >"$work/stdout" 2>"$work/stderr" ||
   fail "results.py ended with $?: $(cat "$work/stderr")"
 out=$build/results
@@ -40,15 +40,16 @@ filter='^(scan/[^/]+/(misses|last_hit)|match/[^/]+/first)$'
 mapfile -t scanning < <("$bench" --benchmark_list_tests=true | awk -F/ '$1 == "scan" && !seen[$2]++ { print $2 }')
 benchmarks=$("$bench" --benchmark_list_tests=true "--benchmark_filter=$filter" | wc -l)
 [ "$benchmarks" = $((2 * ${#scanning[@]} + ${#techniques[@]})) ] || fail "$benchmarks benchmarks selected"
-for title in "ns per call" "spread, %" "instructions per call"; do
+for title in "ns per call" "spread, %" "layouts' max / min" "instructions per call"; do
   grep -qxF "| $title | last_hit | misses | first key |" "$work/stdout" || fail "no table \"$title\""
 done
 for t in "${techniques[@]}"; do
   [ "$(grep -c "^| \`$t\` | [0-9.]* | [0-9.]* | [0-9.]* |$" "$work/stdout")" -ge 3 ] || fail "rows of $t"
 done
-# Every time ratio but the reference's own carries its interval; a tie is in italics.
-# (A run this short may give an interval so wide that its ends print in exponent form.)
-ratio='_?[0-9.e+-]+ \([0-9.e+-]+–[0-9.e+-]+\)_?'
+# Every time ratio but the reference's own carries its interval; a tie is in italics, a
+# disagreement of the layouts marked. (A run this short, over two layouts, may give an interval
+# so wide that its ends print in exponent form, or beyond a float's range.)
+ratio='_?[0-9.e+-]+ \([0-9.e+-]+–([0-9.e+-]+|inf)\)_?( \*)?'
 for reference in _tcscmp kwsel; do
   table=$(grep -A$((${#techniques[@]} + 1)) "^| ns / \`$reference\`'s | last_hit | misses | first key |$" "$work/stdout")
   [ "$(grep -Ec "^\| \`[^\`]+\` \| $ratio \| $ratio \| $ratio \|$" <<<"$table")" = $((${#scanning[@]} - 1)) ] ||
@@ -69,16 +70,26 @@ quoted=$(grep -A3 '^| instructions per call |' "$work/stdout" | awk -F' *\\| *' 
 cpu=$(sed -n 's/.*pinned to CPU \([0-9]*\) (other work took [0-9.]*% of its time during the run); \(g++\|clang++\) [0-9].*/\1/p' "$work/stdout")
 [ -n "$cpu" ] && [[ "$allowed" == *" $cpu "* ]] || fail "no CPU of$allowed and compiler named"
 
-# Every round is kept, each run with its round: the error bars and the pairs are drawn from them.
-[ "$(grep -c '"run_type": "iteration"' "$out/suite.json")" = $((3 * benchmarks)) ] ||
-  fail "suite.json does not hold 3 rounds of each of $benchmarks benchmarks"
+# The layouts are named, and what the intervals are over.
+grep -q "Median of 3 rounds in each of 2 layouts of \`kwsel_bench\` (\`tools/lib/layouts.py\`): the program as built and its relink with seed 1" "$work/stdout" ||
+  fail "the layouts not named: $(head -1 "$work/stdout")"
+grep -q "Student's over the 2 layouts' log ratios" "$work/stdout" || fail "the interval not said"
+
+# Every round of every layout is kept, each run with its round and layout: the error bars and
+# the pairs are drawn from them.
+[ "$(grep -c '"run_type": "iteration"' "$out/suite.json")" = $((2 * 3 * benchmarks)) ] ||
+  fail "suite.json does not hold 3 rounds of 2 layouts of each of $benchmarks benchmarks"
 for round in 0 1 2; do
-  [ "$(grep -c "\"round\": $round," "$out/suite.json")" = "$benchmarks" ] || fail "round $round"
+  [ "$(grep -c "\"round\": $round," "$out/suite.json")" = $((2 * benchmarks)) ] || fail "round $round"
+done
+for layout in 0 1; do
+  [ "$(grep -c "\"layout\": $layout," "$out/suite.json")" = $((3 * benchmarks)) ] || fail "layout $layout"
 done
 
 # The chart: legend, unit, caption, instructions beside the times, error bars.
 for text in "kwsel's walking forms" "the other techniques (peers)" "the compiled form: kwsel as a perfect hash" \
-  "error bars: the middle half of the rounds (first to third quartile)" "pinned to CPU $cpu"; do
+  "error bars: the middle half of the rounds (first to third quartile)" "pinned to CPU $cpu" \
+  "median of 3 rounds in each of 2 layouts"; do
   grep -qF "$text" "$out/bench.svg" || fail "chart lacks \"$text\""
 done
 [ "$(grep -c '>ns per call<' "$out/bench.svg")" = 2 ] || fail "not every scan's axis says ns per call"

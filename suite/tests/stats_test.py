@@ -1,7 +1,9 @@
 """The comparison statistics (tools/lib/stats.py) on synthetic rounds with known answers: equal
 samples tie, a 10% shift is told in its direction, pairing sees through a disturbance every
 technique of a round shares, the correction widens the intervals, and the unfit judgements
-(spread, busy CPU) trip above their limits only.
+(spread, busy CPU) trip above their limits only. Over layouts: layouts that move A and B apart
+by chance give a tie where one layout alone gives a verdict, a shift common to every layout is
+told, the interval is Student's over the layouts, and the layouts' disagreement is marked.
 
 usage: stats_test.py   (with Debian's python3-scipy)
 """
@@ -128,6 +130,111 @@ class Spread(unittest.TestCase):
         self.assertEqual(len(lines), 1)
         self.assertIn("2 cells spread above 10%", lines[0])
         self.assertEqual(stats.unfit_lines(0.0, 3, stats.wide_cells({"calm": cells["calm"]})), [])
+
+
+def layouts(medians, noise, seed, rounds=8):
+    """One sample of `rounds` rounds per layout, around each of `medians`."""
+    return [sample(m, noise, seed * 100 + i, rounds) for i, m in enumerate(medians)]
+
+
+def placements(count, width, seed):
+    """`count` factors of a layout's effect, uniform within 1 +- width."""
+    return 1 + width * (2 * numpy.random.default_rng(seed).random(count) - 1)
+
+
+class OverLayouts(unittest.TestCase):
+    def test_chance_placements_tie_where_one_layout_tells(self):
+        # A and B have equal means; each layout moves each of them by up to 20% on its own,
+        # and the rounds inside a layout are tight.
+        for seed in range(40, 46):
+            with self.subTest(seed=seed):
+                a = layouts(100 * placements(5, 0.2, seed), 0.005, seed)
+                b = layouts(100 * placements(5, 0.2, seed + 50), 0.005, seed + 50)
+                c = stats.compare_layouts(a, b, lines=12)
+                self.assertEqual(c.verdict, "tie", c)
+                alone = [stats.compare(x, y, lines=12).verdict for x, y in zip(a, b)]
+                self.assertNotEqual(alone.count("tie"), len(alone), alone)
+                self.assertEqual([e.verdict for e in c.layouts], alone)
+
+    def test_shift_common_to_every_layout_told(self):
+        # Each layout moves both techniques alike by up to 20%, and each apart by up to 2%.
+        shared = placements(5, 0.2, 60)
+        for name, (factor, verdict) in {"A quicker": (0.9, "faster"),
+                                        "A slower": (1.1, "slower")}.items():
+            with self.subTest(name):
+                a = layouts(factor * 100 * shared * placements(5, 0.02, 61), 0.01, 62)
+                b = layouts(100 * shared * placements(5, 0.02, 63), 0.01, 64)
+                c = stats.compare_layouts(a, b, lines=12)
+                self.assertEqual(c.verdict, verdict, c)
+                self.assertLess(c.low, factor)
+                self.assertGreater(c.high, factor)
+                self.assertFalse(c.disagree, c)
+                low, high = c.ratio_range
+                self.assertLessEqual(low, c.ratio)
+                self.assertGreaterEqual(high, c.ratio)
+                self.assertEqual((low, high), (min(e.ratio for e in c.layouts),
+                                               max(e.ratio for e in c.layouts)))
+
+    def test_interval_is_students_over_the_layouts(self):
+        # Rounds without noise, so each layout's ratio is exact: log ratios -0.1, 0, 0.1, -0.05,
+        # 0.05 have mean 0 and standard deviation 0.0791; t(4 degrees) at 97.5% is 2.7764, at
+        # 99.5% (Bonferroni for 5 lines) 4.6041.
+        logs = [-0.1, 0, 0.1, -0.05, 0.05]
+        still = [[1, 1, 1, 1]] * len(logs)
+        a = [[100 * numpy.exp(x) * v for v in r] for x, r in zip(logs, still)]
+        b = [[100 * v for v in r] for r in still]
+        for lines, t in ((1, 2.7764), (5, 4.6041)):
+            with self.subTest(lines=lines):
+                c = stats.compare_layouts(a, b, lines)
+                half = t * 0.0790569 / numpy.sqrt(5)
+                self.assertAlmostEqual(c.ratio, 1, places=9)
+                self.assertAlmostEqual(c.low, numpy.exp(-half), places=4)
+                self.assertAlmostEqual(c.high, numpy.exp(half), places=4)
+                self.assertAlmostEqual(c.level, stats.per_line_level(lines))
+                low, high = c.ratio_range
+                self.assertAlmostEqual(low, numpy.exp(-0.1))
+                self.assertAlmostEqual(high, numpy.exp(0.1))
+
+    def test_disagreement_marked(self):
+        quick, slow, even = (100, 0.01), (110, 0.01), (100, 0.01)
+        cases = {
+            "faster in two, tie in three": ([quick] * 5, [slow] * 2 + [even] * 3, True),
+            "faster in one, slower in one": ([quick, slow] + [even] * 3,
+                                             [slow, quick] + [even] * 3, True),
+            "faster in every one": ([quick] * 5, [slow] * 5, False),
+            "a tie in every one": ([even] * 5, [even] * 5, False),
+        }
+        for name, (of_a, of_b, disagree) in cases.items():
+            with self.subTest(name):
+                a = [sample(m, n, 70 + i) for i, (m, n) in enumerate(of_a)]
+                b = [sample(m, n, 80 + i) for i, (m, n) in enumerate(of_b)]
+                self.assertEqual(stats.compare_layouts(a, b, lines=4).disagree, disagree)
+
+    def test_many_at_once_as_one_by_one(self):
+        pairs = [(layouts([10, 11, 12], 0.02, s), layouts([10, 12, 11], 0.02, s + 9))
+                 for s in range(8)]
+        self.assertEqual([repr(c) for c in stats.compare_all(pairs, 8)],
+                         [repr(stats.compare_layouts(a, b, 8)) for a, b in pairs])
+        # One layout's samples, flat, are compared as today.
+        flat = [(a[0], b[0]) for a, b in pairs]
+        self.assertEqual([repr(c) for c in stats.compare_all(flat, 8)],
+                         [repr(stats.compare(a, b, 8)) for a, b in flat])
+
+    def test_fewer_than_two_layouts_refused(self):
+        for a, b in (([[1, 2, 3]], [[1, 2, 3]]), (layouts([1, 2], 0.01, 1),
+                                                   layouts([1, 2, 3], 0.01, 2))):
+            with self.subTest(a=len(a), b=len(b)), self.assertRaises(ValueError):
+                stats.compare_layouts(a, b)
+
+    def test_spread_and_centre_within_layouts(self):
+        # Layouts 40% apart, rounds 1% apart: the spread is the rounds', not the layouts'.
+        sample_ = layouts([10, 12, 14], 0.01, 90, rounds=20)
+        self.assertGreater(stats.spread(numpy.concatenate(sample_)), stats.SPREAD_LIMIT)
+        self.assertLess(stats.spread(sample_), 0.03)
+        self.assertAlmostEqual(stats.centre([[1, 2, 30], [4, 5, 6], [7, 8, 90]]), 5)
+        self.assertEqual(stats.by_median({"x": [[5, 5], [9, 9], [9, 9]], "y": [[1, 1], [1, 1],
+                                                                              [8, 8]]}),
+                         ["y", "x"])
 
 
 STAT = """cpu  1 2 3 4 5 6 7 8 0 0

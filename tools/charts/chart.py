@@ -144,8 +144,10 @@ def ns_table(data, panels, order):
 
 def caption(report):
     context = report.get("context", {})
-    return "median of %s rounds; %s, %s, %s; %s" % (
-        rounds.repetitions(report), context.get("compiler", "compiler unknown"),
+    return "median of %s rounds%s; %s, %s, %s; %s" % (
+        rounds.repetitions(report),
+        " in each of %d layouts" % context["layouts"] if context.get("layouts", 1) > 1 else "",
+        context.get("compiler", "compiler unknown"),
         context.get("cpu_model", "%s CPUs" % context.get("num_cpus", "?")),
         "pinned to CPU %s" % context["cpu"] if "cpu" in context else "not pinned",
         context.get("date", "date unknown"))

@@ -122,33 +122,44 @@ def pinned_cpu(requested, command):
     return cpu
 
 
+def _one_round(program, names, cpu, min_time, twice, extra, env=None):
+    """The runs of one process of `program` pinned to `cpu` that runs the benchmarks `names`,
+    in the program's order, each with its position in the order they ran in."""
+    out = subprocess.run(
+        ["taskset", "-c", str(cpu), program, "--benchmark_filter=" + exact_filter(names),
+         "--benchmark_min_time=%g" % min_time,
+         "--benchmark_repetitions=%d" % (2 if twice else 1),
+         "--benchmark_enable_random_interleaving=true",
+         "--benchmark_report_aggregates_only=false", "--benchmark_format=json", *extra],
+        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+        text=True, check=True, env=env).stdout
+    report = json.loads(out)
+    rank = {n: i for i, n in enumerate(names)}
+    runs = [b for b in report["benchmarks"] if b["run_type"] == "iteration"]
+    # Kept in the program's order, so readers need not sort; the order they ran in is kept
+    # beside.
+    for position, b in enumerate(runs):
+        b["position_in_round"] = position
+    runs.sort(key=lambda b: (rank.get(b["run_name"], len(rank)), b.get("repetition_index", 0)))
+    return report["context"], runs
+
+
+def _progress(r, rounds):
+    if sys.stderr.isatty():
+        print("\rround %d of %d ..." % (r + 1, rounds), end="", file=sys.stderr, flush=True)
+
+
 def run_rounds(program, names, cpu, rounds, min_time, twice=False, extra=(), seed=1):
     """The merged report of `rounds` rounds of the benchmarks `names` on `cpu`; its context
     gains "rounds", "cpu" and "others_share" (the share of the CPU's time others took)."""
     import stats
     lot = random.Random(seed)
-    rank = {n: i for i, n in enumerate(names)}
     watch = stats.CpuWatch(cpu).start()
     merged = {"context": {}, "benchmarks": []}
     for r in range(rounds):
-        if sys.stderr.isatty():
-            print("\rround %d of %d ..." % (r + 1, rounds), end="", file=sys.stderr, flush=True)
-        out = subprocess.run(
-            ["taskset", "-c", str(cpu), program, "--benchmark_filter=" + exact_filter(names),
-             "--benchmark_min_time=%g" % min_time,
-             "--benchmark_repetitions=%d" % (2 if twice else 1),
-             "--benchmark_enable_random_interleaving=true",
-             "--benchmark_report_aggregates_only=false", "--benchmark_format=json", *extra],
-            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-            text=True, check=True).stdout
-        report = json.loads(out)
-        merged["context"] = merged["context"] or report["context"]
-        runs = [b for b in report["benchmarks"] if b["run_type"] == "iteration"]
-        # Kept in the program's order, so readers need not sort; the order they ran in is kept
-        # beside.
-        for position, b in enumerate(runs):
-            b["position_in_round"] = position
-        runs.sort(key=lambda b: (rank.get(b["run_name"], len(rank)), b.get("repetition_index", 0)))
+        _progress(r, rounds)
+        context, runs = _one_round(program, names, cpu, min_time, twice, extra)
+        merged["context"] = merged["context"] or context
         first_sample = {b["run_name"]: lot.randrange(2) for b in runs}
         for b in runs:
             b["round"] = r
@@ -162,21 +173,70 @@ def run_rounds(program, names, cpu, rounds, min_time, twice=False, extra=(), see
     return merged
 
 
+# How far the environment's size moves the stack between rounds: every placement of a page.
+STACK_SHIFT = 4096
+
+
+def run_layout_rounds(processes, cpu, rounds, min_time, twice=False, extra=(), seed=1):
+    """run_rounds over layouts: `processes` is [(sample, layout, program, names)], and every
+    round runs each of them once, in an order drawn anew per round, all with one environment
+    whose size (a variable of 0 to STACK_SHIFT - 1 characters, drawn per round) moves the stack
+    when there are two layouts or more. Each run gains "layout"; its "sample" is the process's
+    (or, with `twice`, the one of its two repetitions drawn by lot), and the context gains
+    "layouts" (their count) beside what run_rounds gives."""
+    import stats
+    lot = random.Random(seed)
+    layouts = len({layout for _, layout, _, _ in processes})
+    watch = stats.CpuWatch(cpu).start()
+    merged = {"context": {}, "benchmarks": []}
+    for r in range(rounds):
+        _progress(r, rounds)
+        env = dict(os.environ, KWSEL_STACK_SHIFT="x" * lot.randrange(STACK_SHIFT))
+        for sample, layout, program, names in lot.sample(processes, len(processes)):
+            context, runs = _one_round(program, names, cpu, min_time, twice, extra,
+                                       env if layouts > 1 else None)
+            merged["context"] = merged["context"] or context
+            first_sample = {b["run_name"]: lot.randrange(2) for b in runs}
+            for b in runs:
+                b.update(round=r, layout=layout, repetitions=rounds, sample=(
+                    b.get("repetition_index", 0) ^ first_sample[b["run_name"]] if twice
+                    else sample))
+                merged["benchmarks"].append(b)
+    if sys.stderr.isatty():
+        print(file=sys.stderr)
+    merged["context"].update(rounds=rounds, cpu=cpu, others_share=watch.stop(), layouts=layouts)
+    return merged
+
+
 def ns(run):
     """A run's time per iteration in ns."""
     return run["real_time"] * SCALE[run["time_unit"]]
 
 
 def samples(report, value=ns):
-    """{(run_name, sample): {round: value}} of a merged report's runs."""
+    """{(run_name, sample): {round: value}} of a merged report's runs; over layouts,
+    {(run_name, sample): {(layout, round): value}}."""
     result = {}
     for b in report["benchmarks"]:
         if b.get("run_type") == "iteration" and "round" in b:
-            result.setdefault((b["run_name"], b.get("sample", 0)), {})[b["round"]] = value(b)
+            key = (b["layout"], b["round"]) if "layout" in b else b["round"]
+            result.setdefault((b["run_name"], b.get("sample", 0)), {})[key] = value(b)
     return result
 
 
 def paired(a, b):
-    """The values of two {round: value} in the rounds both have, as two lists in round order."""
+    """The values of two {round: value} in the rounds both have, as two lists in round order;
+    of two {(layout, round): value} of two layouts or more, as two lists of one list per layout,
+    each in round order (of one layout, as two lists)."""
     common = sorted(set(a) & set(b))
+    if common and isinstance(common[0], tuple) and len({k[0] for k in common}) > 1:
+        layouts = sorted({layout for layout, _ in common})
+        return ([[a[k] for k in common if k[0] == layout] for layout in layouts],
+                [[b[k] for k in common if k[0] == layout] for layout in layouts])
     return [a[r] for r in common], [b[r] for r in common]
+
+
+def values(sample):
+    """The values of one {round: value} or {(layout, round): value}: a list, or one list per
+    layout."""
+    return paired(sample, sample)[0]

@@ -12,6 +12,14 @@ resamples whole rounds and a disturbance that slowed one round slows both sides 
 - Correction: Bonferroni. A command that prints m intervals gives each the level 1 - 0.05 / m,
   so all m hold together at 95%.
 - Verdict: "faster" when the interval lies wholly below 1, "slower" wholly above, else "tie".
+- Over layouts (the same objects linked with their code and data placed otherwise, each layout
+  with its own paired rounds): the ratio is the geometric mean of the layouts' ratios of
+  medians, and its interval that of a random layout effect, the mixed model's for balanced
+  layouts: Student's t with K - 1 degrees of freedom on the K layouts' log ratios. Each
+  layout's log ratio carries its rounds' noise and its placement's effect, so their spread holds
+  both. A bootstrap over five layouts would have 126 distinct resamples to read a 99.9%
+  percentile from, and it narrows the interval by √((K - 1) / K) where t widens it. Per layout,
+  the paired bootstrap above at the same level; layouts disagree when their verdicts differ.
 - Spread of a cell: its interquartile range over its median. A quartile, like the median, does
   not move with one disturbed round, where (max - min) / median would.
 - Unfit to tell: a cell's spread above SPREAD_LIMIT, or the pinned CPU busy with other work
@@ -40,8 +48,8 @@ WORKERS = 4
 
 
 def short(x):
-    """A ratio in two decimals from 0.1 up, in two significant figures below."""
-    return "%.2f" % x if x >= 0.1 else "%#.2g" % x
+    """A ratio in two decimals from 0.1 up to 1000, in two significant figures outside."""
+    return "%.2f" % x if 0.1 <= x < 1000 else "%#.2g" % x
 
 
 def per_line_level(lines, level=LEVEL):
@@ -99,15 +107,60 @@ def compare(a, b, lines=1):
     return Comparison(ratio, float(interval.low), float(interval.high), level)
 
 
+class LayoutComparison(Comparison):
+    """A/B over layouts: the Comparison over all of them, and each layout's own in `layouts`."""
+
+    def __init__(self, ratio, low, high, level, layouts):
+        Comparison.__init__(self, ratio, low, high, level)
+        self.layouts = layouts
+
+    @property
+    def ratio_range(self):
+        """(least, greatest) of the layouts' ratios."""
+        ratios = [c.ratio for c in self.layouts]
+        return min(ratios), max(ratios)
+
+    @property
+    def disagree(self):
+        """One layout's interval says faster, another's slower or tie (or slower and tie)."""
+        return len({c.verdict for c in self.layouts}) > 1
+
+    def __repr__(self):
+        return "LayoutComparison(%.4f %s %s over %d%s)" % (
+            self.ratio, self.interval(4), self.verdict, len(self.layouts),
+            ", disagreeing" if self.disagree else "")
+
+
+def compare_layouts(a, b, lines=1):
+    """A against B over layouts: a[i] and b[i] are layout i's paired rounds."""
+    if len(a) != len(b) or len(a) < 2:
+        raise ValueError("two layouts or more wanted, got %d and %d" % (len(a), len(b)))
+    each = [compare(x, y, lines) for x, y in zip(a, b)]
+    logs = numpy.log([c.ratio for c in each])
+    level = per_line_level(lines)
+    half = (scipy.stats.t.ppf(1 - (1 - level) / 2, len(logs) - 1) * numpy.std(logs, ddof=1)
+            / math.sqrt(len(logs)))
+    centre = numpy.mean(logs)
+    with numpy.errstate(over="ignore"):  # two layouts' t can take an end past a float's range
+        low, high = numpy.exp([centre - half, centre + half])
+    return LayoutComparison(math.exp(centre), float(low), float(high), level, each)
+
+
+def over_layouts(sample):
+    """Whether `sample` holds one list of rounds per layout."""
+    return len(sample) > 0 and numpy.ndim(sample[0]) == 1
+
+
 def _compare_pair(job):
-    return compare(*job)
+    return (compare_layouts if over_layouts(job[0]) else compare)(*job)
 
 
 def compare_all(pairs, lines):
-    """[compare(a, b, lines) for (a, b) in pairs], in a few worker processes."""
+    """[compare(a, b, lines) for (a, b) in pairs] (compare_layouts for samples over layouts), in
+    a few worker processes."""
     jobs = [(a, b, lines) for a, b in pairs]
     if len(jobs) < 8:
-        return [compare(*job) for job in jobs]
+        return [_compare_pair(job) for job in jobs]
     import concurrent.futures
     workers = max(1, min(WORKERS, len(os.sched_getaffinity(0))))
     with concurrent.futures.ProcessPoolExecutor(workers) as pool:
@@ -115,14 +168,25 @@ def compare_all(pairs, lines):
 
 
 def spread(sample):
-    """Interquartile range over median."""
+    """Interquartile range over median; over layouts, that of every round over its layout's
+    median, pooled: the noise within a binary, which the layouts' own differences leave out."""
+    if over_layouts(sample):
+        sample = numpy.concatenate([numpy.asarray(x, dtype=float) / numpy.median(x)
+                                    for x in sample])
     q1, median, q3 = numpy.percentile(numpy.asarray(sample, dtype=float), [25, 50, 75])
     return (q3 - q1) / median if median else math.inf
 
 
+def centre(sample):
+    """The median of a sample; over layouts, the median of the layouts' medians."""
+    if over_layouts(sample):
+        return float(numpy.median([numpy.median(x) for x in sample]))
+    return float(numpy.median(sample))
+
+
 def by_median(samples):
     """The names of {name: sample}, least median first."""
-    return sorted(samples, key=lambda t: numpy.median(samples[t]))
+    return sorted(samples, key=lambda t: centre(samples[t]))
 
 
 def tie_group(order, against_first):
