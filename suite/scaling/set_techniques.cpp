@@ -85,8 +85,8 @@ KWSEL_OUT_OF_LINE long timed_pass(const wchar_t* const* keys, size_t count) {
   return sum;
 }
 
-// One key through the timed pass, for the tests: the timed pass over the one key, so that the tests try the
-// code that is timed and a large set's chain is not compiled a second time.
+// The matcher for the tests: the timed pass over the one key, so that the tests try the code that
+// is timed and a large set's chain is not compiled a second time.
 template <int (*Match)(const wchar_t*)>
 int one_key_pass(const wchar_t* key) {
   return static_cast<int>(timed_pass<Match>(&key, 1));
@@ -97,8 +97,7 @@ struct make_scaling_technique {
   template <int (*Match)(const wchar_t*)>
   static constexpr scaling_technique entry(const char* name, technique_semantics semantics,
                                            technique_family family) {
-    return scaling_technique{name, semantics, family, one_key_pass<Match>,
-                             timed_pass<Match>};
+    return scaling_technique{name, semantics, family, one_key_pass<Match>, timed_pass<Match>};
   }
   // A pass takes the stream's keys as they are, NUL-terminated: the form that takes a key's
   // length is timed in kwsel_bench, whose keys come with theirs.
