@@ -1,7 +1,8 @@
-// Pins down that kwsel_ct gives the walker's answer: on every leading part of every token of every
-// test list and on their extensions by one character, in each character type and in both key
-// forms, with each key in a block of exactly its size so a sanitizer build reports any read past
-// its terminator or its length.
+// Pins down that kwsel_ct gives the walker's answer, and under each other rule the answer of that
+// rule stated plainly here: on every leading part of every token of every test list and on their
+// extensions by one character, in each character type and in every key form, with each key in a
+// block of exactly its size so a sanitizer build reports any read past its terminator or its
+// length.
 #include "kwsel/kwsel_ct.h"
 
 #include <gtest/gtest.h>
@@ -115,41 +116,69 @@ std::unique_ptr<Char[]> bare_key(const text<Char>& key) {
   return block;
 }
 
-// Each key in both forms; with its length, also with a NUL after it and before it, which selects
-// nothing.
-template <const auto& list>
+// The rules other than the walker's, by their definitions over the tokens as strings: the first
+// token equal to the key; else, under kwsel_unique, the one token the key leads, or
+// kwsel_ambiguous for two or more.
+template <class Char>
+int rule_answer(const std::vector<text<Char>>& tokens, const text<Char>& key, unsigned rule) {
+  std::vector<int> led;
+  for (size_t t = 0; t < tokens.size(); ++t) {
+    if (tokens[t] == key) {
+      return static_cast<int>(t);
+    }
+    if (tokens[t].compare(0, key.size(), key) == 0) {
+      led.push_back(static_cast<int>(t));
+    }
+  }
+  if (led.empty()) {
+    return kwsel_none;
+  }
+  if ((rule & kwsel_unique) == 0 || led.size() == 1) {
+    return led[0];
+  }
+  return kwsel_ambiguous;
+}
+
+// Each key in every form; with its length, also with a NUL after it and before it, which selects
+// nothing. Under kwsel_first the walker is the reference.
+template <const auto& list, unsigned rule = kwsel_first>
 void expect_walker_answers(const char* name,
                            const std::vector<kwsel_ct_detail::char_of<list>>& extra = {}) {
   using Char = kwsel_ct_detail::char_of<list>;
   std::wstring wide_list = widen(list);
+  std::vector<text<Char>> tokens = tokens_of(list);
+  std::string shown = std::string(name) + " (rule " + std::to_string(rule) + ")";
   for (const text<Char>& key : probe_keys<Char>(list, extra)) {
     std::unique_ptr<Char[]> exact = exact_key(key);
-    int expected = kwsel(widen(exact.get()).c_str(), wide_list.c_str());
-    EXPECT_EQ(kwsel_ct<list>(exact.get()), expected) << name << " key " << printable(key);
+    int expected = rule == kwsel_first ? kwsel(widen(exact.get()).c_str(), wide_list.c_str())
+                                       : rule_answer(tokens, key, rule);
+    EXPECT_EQ((kwsel_ct<list, rule>(exact.get())), expected) << shown << " key " << printable(key);
     std::unique_ptr<Char[]> bare = bare_key(key);
-    EXPECT_EQ(kwsel_ct<list>(bare.get(), key.size()), expected)
-        << name << " key of known length " << printable(key);
-    EXPECT_EQ(kwsel_ct<list>(std::basic_string_view<Char>(bare.get(), key.size())), expected)
-        << name << " key as a view " << printable(key);
+    EXPECT_EQ((kwsel_ct<list, rule>(bare.get(), key.size())), expected)
+        << shown << " key of known length " << printable(key);
+    EXPECT_EQ((kwsel_ct<list, rule>(std::basic_string_view<Char>(bare.get(), key.size()))),
+              expected)
+        << shown << " key as a view " << printable(key);
     for (const text<Char>& with_nul : {key + Char(0), Char(0) + key}) {
       std::unique_ptr<Char[]> held = bare_key(with_nul);
-      EXPECT_EQ(kwsel_ct<list>(held.get(), with_nul.size()), kwsel_none)
-          << name << " key of known length " << printable(with_nul);
+      EXPECT_EQ((kwsel_ct<list, rule>(held.get(), with_nul.size())), kwsel_none)
+          << shown << " key of known length " << printable(with_nul);
     }
   }
 }
 
-// Every list in every character type.
-template <const auto& wide, const auto& narrow, const auto& u16, const auto& u32>
-void expect_walker_answers_in_every_type(const char* name) {
-  expect_walker_answers<wide>(name);
-  expect_walker_answers<narrow>(name);
-  expect_walker_answers<u16>(name);
-  expect_walker_answers<u32>(name);
+// Every list in every character type, under every rule.
+template <const auto& wide, const auto& narrow, const auto& u16, const auto& u32, unsigned... rules>
+void expect_answers_in_every_type(const char* name) {
+  (expect_walker_answers<wide, rules>(name), ...);
+  (expect_walker_answers<narrow, rules>(name), ...);
+  (expect_walker_answers<u16, rules>(name), ...);
+  (expect_walker_answers<u32, rules>(name), ...);
 }
 
-#define EVERY_TYPE(list) \
-  expect_walker_answers_in_every_type<list, list##_narrow, list##_u16, list##_u32>(#list)
+#define EVERY_TYPE(list)                                                                 \
+  expect_answers_in_every_type<list, list##_narrow, list##_u16, list##_u32, kwsel_first, \
+                               kwsel_unique>(#list)
 
 TEST(KwselCompiled, GivesTheWalkersAnswerOnEveryLeadingPartAndItsExtensions) {
   EVERY_TYPE(ct_op_list);
@@ -267,6 +296,55 @@ TEST(KwselCompiled, AnswersTheRulesExamples) {
   EXPECT_EQ(kwsel_ct<ct_high_narrow>("\x7F"), 2);
   EXPECT_EQ(kwsel_ct<ct_high_narrow>("\xFF"), 3);
   EXPECT_EQ(kwsel_ct<ct_high_narrow>("\x80"), kwsel_none);
+}
+
+// Unique abbreviations: a key that leads two keywords and equals neither is ambiguous, one that
+// equals a keyword selects it even where it leads others.
+TEST(KwselCompiled, AnswersTheUniqueRulesExamples) {
+  struct unique_case {
+    const wchar_t* key;
+    int expected;
+  };
+  const unique_case op_cases[] = {
+      {L"r", kwsel_ambiguous},
+      {L"re", 1},
+      {L"ro", 8},
+      {L"rot", 8},
+      {L"a", 0},
+      {L"s", kwsel_ambiguous},
+      {L"su", 9},
+      {L"se", 4},
+      {L"", kwsel_ambiguous},
+      {L"m", kwsel_ambiguous},
+      {L"mu", 6},
+      {L"x", kwsel_none},
+      {L"addx", kwsel_none},
+  };
+  for (const unique_case& c : op_cases) {
+    EXPECT_EQ((kwsel_ct<ct_op_list, kwsel_unique>(c.key)), c.expected)
+        << printable(text<wchar_t>(c.key));
+  }
+  // A keyword that leads others is selected by its whole text alone.
+  EXPECT_EQ((kwsel_ct<ct_option_list, kwsel_unique>(L"loop")), kwsel_ambiguous);
+  EXPECT_EQ((kwsel_ct<ct_option_list, kwsel_unique>(L"loops")), 0);
+  EXPECT_EQ((kwsel_ct<ct_option_list, kwsel_unique>(L"loop3")), 4);
+  EXPECT_EQ((kwsel_ct<ct_option_list, kwsel_unique>(L"r")), 1);
+  EXPECT_EQ((kwsel_ct<ct_nested, kwsel_unique>(L"a")), 0);
+  EXPECT_EQ((kwsel_ct<ct_nested, kwsel_unique>(L"abc")), 2);
+  // The empty key: the empty token, the only token, or ambiguous.
+  EXPECT_EQ((kwsel_ct<ct_inner_empty, kwsel_unique>(L"")), 1);
+  EXPECT_EQ((kwsel_ct<ct_single, kwsel_unique>(L"")), 0);
+  EXPECT_EQ((kwsel_ct<ct_nested, kwsel_unique>(L"")), kwsel_ambiguous);
+  EXPECT_EQ((kwsel_ct<ct_empty_list, kwsel_unique>(L"")), kwsel_none);
+  // Two equal tokens: the first is selected by their text, and the key that leads both is
+  // ambiguous.
+  EXPECT_EQ((kwsel_ct<ct_duplicates, kwsel_unique>(L"ab")), 0);
+  EXPECT_EQ((kwsel_ct<ct_duplicates, kwsel_unique>(L"a")), 2);
+  EXPECT_EQ((kwsel_ct<ct_duplicates, kwsel_unique>(L"")), kwsel_ambiguous);
+  EXPECT_EQ((kwsel_ct<ct_option_list_narrow, kwsel_unique>(std::string_view("loop2 x", 5))), 3);
+  EXPECT_EQ((kwsel_ct<ct_op_list_u16, kwsel_unique>(u"d", 1)), kwsel_ambiguous);
+  // Both negative: a switch on the unsigned answer takes its default arm for either.
+  EXPECT_EQ(static_cast<unsigned>(kwsel_ambiguous), static_cast<unsigned>(kwsel_none) - 1);
 }
 
 // A key of known length is its first `length` characters, whatever follows them.
