@@ -48,10 +48,13 @@ inline constexpr unsigned kwsel_first = 0;
 // kwsel_unique: the first token the key equals; else the one token of which it is a leading part;
 // kwsel_ambiguous where it leads two or more (an abbreviation must be unique).
 inline constexpr unsigned kwsel_unique = 1;
+// kwsel_fold_case: ASCII letters match regardless of case (A-Z with a-z; every other character
+// exactly, so no locale is read). Of tokens equal under folding the first is selected.
+inline constexpr unsigned kwsel_fold_case = 2;
 
 namespace kwsel_ct_detail {
 
-constexpr unsigned all_rules = kwsel_unique;
+constexpr unsigned all_rules = kwsel_unique | kwsel_fold_case;
 
 // The limits keep every compile-time evaluation within the compilers' default budgets (clang:
 // a million steps per constant; g++: 262144 iterations per loop): the trie walk costs a few steps
@@ -82,6 +85,52 @@ template <class Char>
 constexpr uint32_t code(Char c) {
   return static_cast<uint32_t>(static_cast<unit<Char>>(c));
 }
+
+// A-Z to a-z, nothing else.
+constexpr uint32_t fold(uint32_t c) {
+  return c - 0x41u < 26u ? c + 0x20u : c;
+}
+
+// fold() of every 8-bit code, so that a key packed at 8 bits is folded by one load a character.
+struct fold_table {
+  uint8_t at[256];
+};
+
+constexpr fold_table make_fold_table() {
+  fold_table t{};
+  for (uint32_t c = 0; c < 256; ++c) {
+    t.at[c] = static_cast<uint8_t>(fold(c));
+  }
+  return t;
+}
+
+inline constexpr fold_table byte_folding = make_fold_table();
+
+// Under kwsel_fold_case the list is read folded: a copy folded once, before anything reads it.
+template <class Char, size_t N>
+struct folded_list {
+  Char at[N];
+};
+
+template <class Char, size_t N>
+constexpr folded_list<Char, N> fold_list(const Char (&list)[N]) {
+  folded_list<Char, N> out{};
+  for (size_t i = 0; i < N; ++i) {
+    out.at[i] = code(list[i]) - 0x41u < 26u ? static_cast<Char>(list[i] + 0x20) : list[i];
+  }
+  return out;
+}
+
+template <const auto& list, bool Fold>
+struct list_text {
+  static constexpr const auto& at = list;
+};
+
+template <const auto& list>
+struct list_text<list, true> {
+  static constexpr auto copy = fold_list(list);
+  static constexpr const auto& at = copy.at;
+};
 
 struct list_shape {
   bool terminated;  // a NUL ends the array; the list is the text before the first one
@@ -426,7 +475,10 @@ struct analysis {
       takes_type ? sizeof list / sizeof(std::remove_extent_t<list_type<list>>) : 0;
   // Checked before anything reads the list, so an overlong one costs no evaluation.
   static constexpr bool within_array = takes_type && array_length <= max_list_array;
-  static constexpr list_shape shape = within_array ? measure(list) : list_shape{};
+  static constexpr bool folds = (Rule & kwsel_fold_case) != 0;
+  // The list as the walk reads it: folded under kwsel_fold_case.
+  static constexpr const auto &text = list_text < list, folds &&within_array > ::at;
+  static constexpr list_shape shape = within_array ? measure(text) : list_shape{};
   static constexpr bool within_shape =
       within_array && shape.terminated && shape.longest <= max_longest;
   static constexpr size_t longest = within_shape ? shape.longest : 0;
@@ -435,7 +487,7 @@ struct analysis {
   static constexpr hash_key<words> key = make_hash_key<words>();
   static constexpr size_t bound = within_shape ? shape.length + 1 : 0;
   static constexpr part_list<words, bound> parts =
-      within_shape ? distinct_parts<words, width, bound, Rule>(list, shape, key)
+      within_shape ? distinct_parts<words, width, bound, Rule>(text, shape, key)
                    : part_list<words, bound>{};
   static constexpr bool within_parts = within_shape && parts.count <= max_parts;
   static constexpr size_t buckets =
@@ -449,7 +501,9 @@ template <const auto& list, unsigned Rule = kwsel_first>
 struct compiled {
   using facts = analysis<list, Rule>;
   using Char = typename facts::Char;
-  static_assert((Rule & ~all_rules) == 0, "kwsel_ct: the rule is kwsel_first or kwsel_unique");
+  static_assert((Rule & ~all_rules) == 0,
+                "kwsel_ct: the rule is kwsel_first, or kwsel_unique and kwsel_fold_case combined "
+                "with |");
   static_assert(facts::takes_type,
                 "kwsel_ct: the list must be a constexpr array of char, wchar_t, char16_t or "
                 "char32_t");
@@ -534,6 +588,18 @@ struct compiled {
   }
   static constexpr multipliers mults = bucket_mults();
 
+  // A key character folded as the list was, once it is known to be in_list: at 8 bits through the
+  // table, one load a character.
+  KWSEL_ALWAYS_INLINE static constexpr uint32_t key_code(uint32_t c) {
+    if constexpr (!facts::folds) {
+      return c;
+    } else if constexpr (width == 8) {
+      return byte_folding.at[c];
+    } else {
+      return fold(c);
+    }
+  }
+
   KWSEL_ALWAYS_INLINE static void pack(uint64_t* word, size_t at, uint32_t c) {
     word[at / per_word] |= uint64_t{c} << (width * (at % per_word));
   }
@@ -591,7 +657,7 @@ KWSEL_ALWAYS_INLINE inline int kwsel_ct(const kwsel_ct_detail::char_of<list>* ke
       if (!form::in_list(c)) {
         break;
       }
-      form::pack(word, length, c);
+      form::pack(word, length, form::key_code(c));
     }
     if (c != 0) {
       return kwsel_none;  // longer than every token, or a character of none
@@ -622,7 +688,7 @@ KWSEL_ALWAYS_INLINE inline int kwsel_ct(const kwsel_ct_detail::char_of<list>* ke
       if (!form::in_list(c)) {
         return kwsel_none;
       }
-      form::pack(word, i, c);
+      form::pack(word, i, form::key_code(c));
     }
     return form::lookup(word);
   }

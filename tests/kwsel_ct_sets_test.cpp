@@ -75,11 +75,26 @@ std::vector<text<Char>> tokens_of(const Char* list) {
   return tokens;
 }
 
-// The rules themselves: a key selects the first token it is a leading part of; under
-// kwsel_unique, the first token it equals, else the one token it leads, else it is ambiguous.
 template <class Char>
-std::map<text<Char>, int> answer_of_each_part(const std::vector<text<Char>>& tokens,
-                                              unsigned rule) {
+text<Char> lower_case(text<Char> s) {
+  for (Char& c : s) {
+    if (c >= Char('A') && c <= Char('Z')) {
+      c = static_cast<Char>(c + 0x20);
+    }
+  }
+  return s;
+}
+
+// The rules themselves: a key selects the first token it is a leading part of; under
+// kwsel_unique, the first token it equals, else the one token it leads, else it is ambiguous;
+// under kwsel_fold_case the tokens and the key count in lower case.
+template <class Char>
+std::map<text<Char>, int> answer_of_each_part(std::vector<text<Char>> tokens, unsigned rule) {
+  if ((rule & kwsel_fold_case) != 0) {
+    for (text<Char>& token : tokens) {
+      token = lower_case(token);
+    }
+  }
   struct led {
     int first;
     size_t tokens;
@@ -167,13 +182,29 @@ size_t expect_exact_on(const guarded_page& g, const char* name) {
   for (Char c = Char('a'); c <= Char('z'); ++c) {
     extensions.push_back(c);
   }
+  const bool fold = (rule & kwsel_fold_case) != 0;
+  if (fold) {
+    for (Char c = Char('A'); c <= Char('Z'); ++c) {
+      extensions.push_back(c);
+    }
+  }
   auto answer = [&](const text<Char>& key) {
-    auto hit = parts.find(key);
+    auto hit = parts.find(fold ? lower_case(key) : key);
     return hit != parts.end() ? hit->second : kwsel_none;
   };
   tally t;
   for (const auto& [part, token] : parts) {
     expect_answer<list, rule>(g, part, token, name, &t);
+    if (fold) {
+      // In capitals, and with every other letter a capital.
+      text<Char> upper = part, mixed = part;
+      for (size_t i = 0; i < part.size(); ++i) {
+        upper[i] = static_cast<Char>(part[i] - 0x20);
+        mixed[i] = i % 2 == 0 ? upper[i] : part[i];
+      }
+      expect_answer<list, rule>(g, upper, token, name, &t);
+      expect_answer<list, rule>(g, mixed, token, name, &t);
+    }
     for (Char c : extensions) {
       text<Char> longer = part + c;
       expect_answer<list, rule>(g, longer, answer(longer), name, &t);
@@ -188,7 +219,8 @@ size_t expect_exact_on(const guarded_page& g, const char* name) {
     state = state * 6364136223846793005ull + 1442695040888963407ull;
     for (size_t n = 1 + (state >> 60); n > 0; --n) {
       state = state * 6364136223846793005ull + 1442695040888963407ull;
-      key.push_back(static_cast<Char>('a' + (state >> 33) % 26));
+      key.push_back(
+          static_cast<Char>((fold && (state >> 40) % 2 == 0 ? 'A' : 'a') + (state >> 33) % 26));
     }
     expect_answer<list, rule>(g, key, answer(key), name, &t);
   }
@@ -220,7 +252,9 @@ TEST(KwselCompiledSets, SelectsTheFirstTokenOfEachLeadingPartAndReadsNoFurtherTh
 TEST(KwselCompiledSets, GivesEachRulesAnswerAndReadsNoFurtherThanTheKey) {
   guarded_page g = make_guarded_page();
   ASSERT_NE(g.start, nullptr);
-  size_t keys = expect_exact_on_every_set<kwsel_unique>(g);
+  size_t keys = expect_exact_on_every_set<kwsel_unique>(g) +
+                expect_exact_on_every_set<kwsel_fold_case>(g) +
+                expect_exact_on_every_set<kwsel_unique | kwsel_fold_case>(g);
   std::printf("kwsel_ct under its other rules checked on %zu keys in every key form\n", keys);
 }
 #endif

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>  // WCHAR_MAX
 #include <memory>
 #include <string>
@@ -68,9 +69,32 @@ std::vector<text<Char>> tokens_of(const Char* list) {
   return tokens;
 }
 
+// ASCII's letters in the other case: A-Z to a-z and a-z to A-Z, nothing else.
+template <class Char>
+text<Char> swapped_case(text<Char> s) {
+  for (Char& c : s) {
+    uint32_t code = kwsel_ct_detail::code(c);
+    if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z')) {
+      c = static_cast<Char>(code ^ 0x20);
+    }
+  }
+  return s;
+}
+
+template <class Char>
+text<Char> lower_case(text<Char> s) {
+  for (Char& c : s) {
+    uint32_t code = kwsel_ct_detail::code(c);
+    if (code >= 'A' && code <= 'Z') {
+      c = static_cast<Char>(code + 0x20);
+    }
+  }
+  return s;
+}
+
 // Keys that probe a list: every leading part of every token, each extended by every character of
-// the list, by characters next to those, by the separator and by bytes above ASCII; and a key
-// longer than any token.
+// the list, by characters next to those, by the separator, by the neighbours of ASCII's letters
+// and by bytes above ASCII; and a key longer than any token.
 template <class Char>
 std::vector<text<Char>> probe_keys(const Char* list, const std::vector<Char>& extra) {
   std::vector<text<Char>> keys = {text<Char>()};
@@ -79,10 +103,14 @@ std::vector<text<Char>> probe_keys(const Char* list, const std::vector<Char>& ex
     ext.push_back(*p);
     ext.push_back(static_cast<Char>(*p + 1));
   }
-  for (Char c : {Char(1), Char('x'), Char('|'), Char(0x7F), static_cast<Char>(0xE9),
+  for (Char c : {Char(1), Char('x'), Char('|'), Char(0x7F), Char('@'), Char('['), Char('`'),
+                 Char('{'), static_cast<Char>(0xE9), static_cast<Char>(0xC9),
                  static_cast<Char>(0xFF), static_cast<Char>(0x80)}) {
     ext.push_back(c);
   }
+  // Each extension once: a list's characters repeat.
+  std::sort(ext.begin(), ext.end());
+  ext.erase(std::unique(ext.begin(), ext.end()), ext.end());
   for (const text<Char>& token : tokens_of(list)) {
     for (size_t n = 0; n <= token.size(); ++n) {
       text<Char> part = token.substr(0, n);
@@ -117,16 +145,19 @@ std::unique_ptr<Char[]> bare_key(const text<Char>& key) {
 }
 
 // The rules other than the walker's, by their definitions over the tokens as strings: the first
-// token equal to the key; else, under kwsel_unique, the one token the key leads, or
-// kwsel_ambiguous for two or more.
+// token the key leads; under kwsel_unique the first token equal to the key, else the one token it
+// leads, or kwsel_ambiguous for two or more; under kwsel_fold_case, with the key and the tokens in
+// lower case (the caller's `tokens` are in lower case already).
 template <class Char>
 int rule_answer(const std::vector<text<Char>>& tokens, const text<Char>& key, unsigned rule) {
+  text<Char> sought = (rule & kwsel_fold_case) != 0 ? lower_case(key) : key;
   std::vector<int> led;
   for (size_t t = 0; t < tokens.size(); ++t) {
-    if (tokens[t] == key) {
+    const text<Char>& token = tokens[t];
+    if (token == sought && (rule & kwsel_unique) != 0) {
       return static_cast<int>(t);
     }
-    if (tokens[t].compare(0, key.size(), key) == 0) {
+    if (token.compare(0, sought.size(), sought) == 0) {
       led.push_back(static_cast<int>(t));
     }
   }
@@ -140,15 +171,27 @@ int rule_answer(const std::vector<text<Char>>& tokens, const text<Char>& key, un
 }
 
 // Each key in every form; with its length, also with a NUL after it and before it, which selects
-// nothing. Under kwsel_first the walker is the reference.
+// nothing. Under kwsel_first the walker is the reference. Under kwsel_fold_case each key also in
+// the other case.
 template <const auto& list, unsigned rule = kwsel_first>
 void expect_walker_answers(const char* name,
                            const std::vector<kwsel_ct_detail::char_of<list>>& extra = {}) {
   using Char = kwsel_ct_detail::char_of<list>;
   std::wstring wide_list = widen(list);
   std::vector<text<Char>> tokens = tokens_of(list);
+  if ((rule & kwsel_fold_case) != 0) {
+    for (text<Char>& token : tokens) {
+      token = lower_case(token);
+    }
+  }
   std::string shown = std::string(name) + " (rule " + std::to_string(rule) + ")";
-  for (const text<Char>& key : probe_keys<Char>(list, extra)) {
+  std::vector<text<Char>> keys = probe_keys<Char>(list, extra);
+  if ((rule & kwsel_fold_case) != 0) {
+    for (size_t k = 0, probed = keys.size(); k < probed; ++k) {
+      keys.push_back(swapped_case(keys[k]));
+    }
+  }
+  for (const text<Char>& key : keys) {
     std::unique_ptr<Char[]> exact = exact_key(key);
     int expected = rule == kwsel_first ? kwsel(widen(exact.get()).c_str(), wide_list.c_str())
                                        : rule_answer(tokens, key, rule);
@@ -176,9 +219,10 @@ void expect_answers_in_every_type(const char* name) {
   (expect_walker_answers<u32, rules>(name), ...);
 }
 
-#define EVERY_TYPE(list)                                                                 \
-  expect_answers_in_every_type<list, list##_narrow, list##_u16, list##_u32, kwsel_first, \
-                               kwsel_unique>(#list)
+#define EVERY_TYPE(list)                                                                       \
+  expect_answers_in_every_type<list, list##_narrow, list##_u16, list##_u32, kwsel_first,       \
+                               kwsel_unique, kwsel_fold_case, kwsel_unique | kwsel_fold_case>( \
+      #list)
 
 TEST(KwselCompiled, GivesTheWalkersAnswerOnEveryLeadingPartAndItsExtensions) {
   EVERY_TYPE(ct_op_list);
@@ -196,6 +240,7 @@ TEST(KwselCompiled, GivesTheWalkersAnswerOnEveryLeadingPartAndItsExtensions) {
   EVERY_TYPE(ct_embedded_nul);
   EVERY_TYPE(ct_high);
   EVERY_TYPE(ct_largest);
+  EVERY_TYPE(ct_mixed_case);
 }
 
 // Lists of characters above 8 bits, packed 16 or 32 bits a character: a key that packed at a
@@ -211,6 +256,10 @@ TEST(KwselCompiled, PacksCharactersAbove8BitsAtTheirWidth) {
   expect_walker_answers<ct_bmp>("ct_bmp");
   expect_walker_answers<ct_bmp_u16>("ct_bmp_u16");
   expect_walker_answers<ct_bmp_u32>("ct_bmp_u32");
+  // Folded by code value, not by its low byte: U+0141 is no 'A', U+0161 no 'a'.
+  expect_walker_answers<ct_bmp, kwsel_fold_case>("ct_bmp", {0x141, 0x142, 0x100 + 'A'});
+  expect_walker_answers<ct_bmp_u16, kwsel_unique | kwsel_fold_case>("ct_bmp_u16", {0x141});
+  expect_walker_answers<ct_bmp_u32, kwsel_fold_case>("ct_bmp_u32", {0x141, 0x10041});
 #if WCHAR_MAX > 0xFFFF
   // The walker, the reference, holds these as wchar_t.
   expect_walker_answers<ct_astral_u32>("ct_astral_u32", {0x10062, 0x1F601, 0x20061});
@@ -236,6 +285,13 @@ TEST(KwselCompiled, TellsWideCharactersFromTheLettersInTheirLowBits) {
   }
 #endif
   expect_walker_answers<ct_op_list>("ct_op_list", wide);
+  // And none of them folds to a letter: the characters whose low bits are 'A' or 'R' neither.
+  for (wchar_t c :
+       {static_cast<wchar_t>(0x141), static_cast<wchar_t>(0x152), static_cast<wchar_t>(0xFF41)}) {
+    wide.push_back(c);
+  }
+  expect_walker_answers<ct_op_list, kwsel_fold_case>("ct_op_list", wide);
+  expect_walker_answers<ct_op_list, kwsel_unique | kwsel_fold_case>("ct_op_list", wide);
   // The walker, the reference here, holds a char32_t key as wchar_t: past 16 bits only where
   // wchar_t has them.
   std::vector<char32_t> u32 = {0x161, 0xFF61, 0xFFFF};
@@ -345,6 +401,53 @@ TEST(KwselCompiled, AnswersTheUniqueRulesExamples) {
   EXPECT_EQ((kwsel_ct<ct_op_list_u16, kwsel_unique>(u"d", 1)), kwsel_ambiguous);
   // Both negative: a switch on the unsigned answer takes its default arm for either.
   EXPECT_EQ(static_cast<unsigned>(kwsel_ambiguous), static_cast<unsigned>(kwsel_none) - 1);
+}
+
+// Folded case: A-Z match a-z and nothing else does; of tokens equal under folding the first wins.
+TEST(KwselCompiled, AnswersTheFoldedRulesExamples) {
+  struct fold_case {
+    const char* key;
+    int first;   // kwsel_fold_case
+    int unique;  // kwsel_unique | kwsel_fold_case
+    int exact;   // kwsel_first, for comparison
+  };
+  const fold_case mixed_cases[] = {
+      {"add", 0, 0, kwsel_none},
+      {"ADD", 0, 0, 1},
+      {"aDd", 0, 0, kwsel_none},
+      {"AD", 0, kwsel_ambiguous, 1},
+      {"S", 2, kwsel_ambiguous, 3},
+      {"Sub", 2, 2, kwsel_none},
+      {"subM", 3, 3, kwsel_none},
+      {"X@", 4, 4, kwsel_none},
+      {"x[", 5, 5, 5},
+      {"X`", 6, 6, kwsel_none},
+      {"x{", 7, 7, 7},
+      {"x", 4, kwsel_ambiguous, 4},
+      {"zZ", 8, 8, kwsel_none},
+      {"ZZ", 8, 8, kwsel_none},
+      {"x\x60", 6, 6, 6},
+      {"x\x40", 4, 4, 4},
+      {"\xE9t\xE9", kwsel_none, kwsel_none, kwsel_none},
+      {"\xC9T\xC9", 9, 9, kwsel_none},
+      {"\xE9", 10, 10, 10},
+      {"\xC9", 9, 9, 9},
+      {"", 0, kwsel_ambiguous, 0},
+      {"addd", kwsel_none, kwsel_none, kwsel_none},
+  };
+  for (const fold_case& c : mixed_cases) {
+    EXPECT_EQ((kwsel_ct<ct_mixed_case_narrow, kwsel_fold_case>(c.key)), c.first) << c.key;
+    EXPECT_EQ((kwsel_ct<ct_mixed_case_narrow, kwsel_unique | kwsel_fold_case>(c.key)), c.unique)
+        << c.key;
+    EXPECT_EQ(kwsel_ct<ct_mixed_case_narrow>(c.key), c.exact) << c.key;
+  }
+  EXPECT_EQ((kwsel_ct<ct_op_list, kwsel_fold_case>(L"ROT")), 8);
+  EXPECT_EQ((kwsel_ct<ct_op_list, kwsel_fold_case>(L"R")), 1);
+  EXPECT_EQ((kwsel_ct<ct_op_list, kwsel_unique | kwsel_fold_case>(L"R")), kwsel_ambiguous);
+  EXPECT_EQ((kwsel_ct<ct_op_list, kwsel_unique | kwsel_fold_case>(L"rO")), 8);
+  EXPECT_EQ((kwsel_ct<ct_op_list_u32, kwsel_fold_case>(U"SuB", 3)), 9);
+  EXPECT_EQ((kwsel_ct<ct_op_list_u16, kwsel_fold_case>(std::u16string_view(u"GETX", 3))), 5);
+  EXPECT_EQ((kwsel_ct<ct_op_list, kwsel_fold_case>(L"ADDX")), kwsel_none);
 }
 
 // A key of known length is its first `length` characters, whatever follows them.
