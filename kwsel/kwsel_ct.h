@@ -529,6 +529,7 @@ struct compiled {
   static constexpr size_t slots = size_t{1} << slot_bits;
   static constexpr bool empty = facts::parts.count == 0;
   static constexpr uint32_t top_code = facts::shape.top_code;
+  static constexpr int unselectable = facts::parts.unselectable;
   // Whether a key character can be one of a token's: not 0, not above the largest code of the
   // list (so never wider than the packing). A character type no wider than the packing needs
   // only the test for 0.
@@ -635,6 +636,26 @@ struct compiled {
 template <const auto& list, unsigned rule = kwsel_first>
 constexpr bool kwsel_ct_fits = kwsel_ct_detail::analysis<list, rule>::fits;
 
+// The index of the first token of `list` that no key selects under `rule`, or -1: under
+// kwsel_first a duplicate or a leading part of an earlier token (`ad` after `add`), under
+// kwsel_unique a duplicate; with kwsel_fold_case, equal under folding. For a list kwsel_ct
+// takes: another gets kwsel_ct's reason why not.
+template <const auto& list, unsigned rule = kwsel_first>
+constexpr int kwsel_ct_unselectable = kwsel_ct_detail::compiled<list, rule>::unselectable;
+
+namespace kwsel_ct_detail {
+
+// kwsel_ct_checked's rule, once the list is checked.
+template <const auto& list, unsigned Rule>
+struct checked_rule {
+  static_assert(kwsel_ct_unselectable<list, Rule> < 0,
+                "kwsel_ct_checked: a token of the list can never be selected under this rule; "
+                "kwsel_ct_unselectable<list, rule> is its index");
+  static constexpr unsigned value = Rule;
+};
+
+}  // namespace kwsel_ct_detail
+
 // kwsel(key, list) for a list known at compile time, expanded at the call site: the index of the
 // first token of `list` of which `key` is a leading part, or kwsel_none. Reads the key's
 // characters one by one up to one past the longest token, never past its terminator. Another
@@ -698,6 +719,25 @@ template <const auto& list, unsigned rule = kwsel_first>
 KWSEL_ALWAYS_INLINE inline int kwsel_ct(
     std::basic_string_view<kwsel_ct_detail::char_of<list>> key) {
   return kwsel_ct<list, rule>(key.data(), key.size());
+}
+
+// kwsel_ct for a list that must have no token that no key selects under the rule (the list is
+// checked where it compiles; the match is kwsel_ct's).
+template <const auto& list, unsigned rule = kwsel_first>
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_checked(const kwsel_ct_detail::char_of<list>* key) {
+  return kwsel_ct<list, kwsel_ct_detail::checked_rule<list, rule>::value>(key);
+}
+
+template <const auto& list, unsigned rule = kwsel_first>
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_checked(const kwsel_ct_detail::char_of<list>* key,
+                                                size_t length) {
+  return kwsel_ct<list, kwsel_ct_detail::checked_rule<list, rule>::value>(key, length);
+}
+
+template <const auto& list, unsigned rule = kwsel_first>
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_checked(
+    std::basic_string_view<kwsel_ct_detail::char_of<list>> key) {
+  return kwsel_ct<list, kwsel_ct_detail::checked_rule<list, rule>::value>(key);
 }
 
 #else

@@ -263,6 +263,11 @@ TEST(KwselCompiledSets, GivesEachRulesAnswerAndReadsNoFurtherThanTheKey) {
 TEST(KwselCompiledSets, FitsEveryGeneratedSet) {
   EXPECT_TRUE(kwsel_ct_fits<SET(ct_scaling_4000)>);
   EXPECT_GT(kwsel_ct_detail::analysis<SET(ct_scaling_4000)>::parts.count, 20000u);
+  // No generated keyword is a leading part of another: each rule reaches every one.
+  static_assert(kwsel_ct_unselectable<SET(ct_scaling_4000)> == -1);
+#ifdef KWSEL_CT_SETS_RULES
+  static_assert(kwsel_ct_unselectable<SET(ct_scaling_4000), kwsel_unique | kwsel_fold_case> == -1);
+#endif
 }
 
 }  // namespace

@@ -450,6 +450,45 @@ TEST(KwselCompiled, AnswersTheFoldedRulesExamples) {
   EXPECT_EQ((kwsel_ct<ct_op_list, kwsel_fold_case>(L"ADDX")), kwsel_none);
 }
 
+// The check of lists, at compile time: the first token no key selects under each rule.
+inline constexpr char ct_mistakes[] = "add|list|add|lis";
+inline constexpr char ct_leading_later[] = "add|list|lis";
+static_assert(kwsel_ct_unselectable<ct_mistakes> == 2);
+static_assert(kwsel_ct_unselectable<ct_mistakes, kwsel_unique> == 2);
+static_assert(kwsel_ct_unselectable<ct_leading_later> == 2);
+static_assert(kwsel_ct_unselectable<ct_leading_later, kwsel_unique> == -1);
+static_assert(kwsel_ct_unselectable<ct_op_list> == -1);
+static_assert(kwsel_ct_unselectable<ct_op_list, kwsel_unique | kwsel_fold_case> == -1);
+static_assert(kwsel_ct_unselectable<ct_duplicates> == 1);
+static_assert(kwsel_ct_unselectable<ct_duplicates_u16, kwsel_unique> == 1);
+static_assert(kwsel_ct_unselectable<ct_shadowed> == 1);
+static_assert(kwsel_ct_unselectable<ct_shadowed, kwsel_unique> == 3);
+static_assert(kwsel_ct_unselectable<ct_inner_empty> == 1);
+static_assert(kwsel_ct_unselectable<ct_inner_empty, kwsel_unique> == -1);
+static_assert(kwsel_ct_unselectable<ct_two_separators_u32, kwsel_unique> == 1);
+static_assert(kwsel_ct_unselectable<ct_leading_empty> == -1);
+static_assert(kwsel_ct_unselectable<ct_empty_list> == -1);
+static_assert(kwsel_ct_unselectable<ct_mixed_case> == -1);
+static_assert(kwsel_ct_unselectable<ct_mixed_case, kwsel_fold_case> == 1);
+static_assert(kwsel_ct_unselectable<ct_mixed_case, kwsel_unique | kwsel_fold_case> == 1);
+static_assert(kwsel_ct_unselectable<ct_largest> == -1);
+// The answers' constants, and the rules on the lists' fit.
+static_assert(kwsel_ambiguous == -2 && kwsel_none == -1);
+static_assert(kwsel_ct_fits<ct_op_list, kwsel_unique | kwsel_fold_case>);
+static_assert(kwsel_ct_fits<ct_mixed_case_u16, kwsel_fold_case>);
+
+// The checked spelling answers as kwsel_ct under its rule, in every key form; lists that it
+// would refuse stay accepted by kwsel_ct.
+TEST(KwselCompiled, CheckedFormsAnswerAsTheirRule) {
+  EXPECT_EQ(kwsel_ct_checked<ct_op_list>(L"r"), 1);
+  EXPECT_EQ((kwsel_ct_checked<ct_op_list, kwsel_unique>(L"r")), kwsel_ambiguous);
+  EXPECT_EQ((kwsel_ct_checked<ct_op_list, kwsel_unique | kwsel_fold_case>(L"RE", 2)), 1);
+  EXPECT_EQ((kwsel_ct_checked<ct_op_list_narrow, kwsel_fold_case>(std::string_view("MUL"))), 6);
+  EXPECT_EQ((kwsel_ct_checked<ct_leading_later, kwsel_unique>("lis")), 2);
+  EXPECT_EQ(kwsel_ct<ct_mistakes>("lis"), 1);
+  EXPECT_EQ((kwsel_ct<ct_mistakes, kwsel_unique>("add")), 0);
+}
+
 // A key of known length is its first `length` characters, whatever follows them.
 TEST(KwselCompiled, ReadsAKeyOfKnownLengthAsItsFirstCharacters) {
   struct counted_case {
