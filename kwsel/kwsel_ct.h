@@ -477,7 +477,8 @@ struct analysis {
   static constexpr bool within_array = takes_type && array_length <= max_list_array;
   static constexpr bool folds = (Rule & kwsel_fold_case) != 0;
   // The list as the walk reads it: folded under kwsel_fold_case.
-  static constexpr const auto &text = list_text < list, folds &&within_array > ::at;
+  static constexpr bool read_folded = folds && within_array;
+  static constexpr const auto& text = list_text<list, read_folded>::at;
   static constexpr list_shape shape = within_array ? measure(text) : list_shape{};
   static constexpr bool within_shape =
       within_array && shape.terminated && shape.longest <= max_longest;

@@ -24,6 +24,7 @@ KWSEL_CT_TEST_LIST(ct_duplicates, "ab|ab|a")
 KWSEL_CT_TEST_LIST(ct_shadowed, "ab|a|b|a")
 KWSEL_CT_TEST_LIST(ct_nested, "a|ab|abc|abcd")
 KWSEL_CT_TEST_LIST(ct_single, "x")
+KWSEL_CT_TEST_LIST(ct_pair, "rem|rot")
 // The text after the first NUL is not part of the list, as for the walker.
 KWSEL_CT_TEST_LIST(ct_embedded_nul, "a\0b")
 // Bytes above 0x7F are negative chars; they are compared by code value.

@@ -237,6 +237,7 @@ TEST(KwselCompiled, GivesTheWalkersAnswerOnEveryLeadingPartAndItsExtensions) {
   EVERY_TYPE(ct_shadowed);
   EVERY_TYPE(ct_nested);
   EVERY_TYPE(ct_single);
+  EVERY_TYPE(ct_pair);
   EVERY_TYPE(ct_embedded_nul);
   EVERY_TYPE(ct_high);
   EVERY_TYPE(ct_largest);
