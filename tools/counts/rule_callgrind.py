@@ -57,7 +57,13 @@ def main(argv):
         print("\n| keys | chars packed | kwsel_first | kwsel_unique | kwsel_fold_case "
               "| kwsel_unique \\| kwsel_fold_case |")
         print("|---|---:|---:|---:|---:|---:|")
-        for w in workloads:
+        rows = list(workloads)
+        # The ten workload keywords in one row where every rule counts the same on each.
+        keywords = SINGLE_KEYS[:10]
+        if all(counts[(r, form, w)] == counts[(r, form, keywords[0])]
+               for r in RULES for w in keywords):
+            rows = [keywords[0]] + rows[10:]
+        for w in rows:
             base, packed = counts[("first", form, w)]
             cells = ["%.2f" % base]
             for r in RULES[1:]:
@@ -67,6 +73,8 @@ def main(argv):
                     extra += ", %+.2f/char" % ((n - base) / packed)
                 cells.append("%.2f (%s)" % (n, extra))
             name = w if w in SINGLE_KEYS or w == "stream" else "set of %s keywords" % w
+            if len(rows) < len(workloads) and w == keywords[0]:
+                name = "each of %s" % " ".join(keywords)
             print("| %s | %.2f | %s |" % (name, packed, " | ".join(cells)))
     return 0
 
