@@ -141,18 +141,21 @@ MUTANTS = [
     mutant("ct-rule-unique-equal-token-off-by-one", "kwsel/kwsel_ct.h",
            "out.at[n].answer = marks.ends[n] != 0 ? marks.ends[n] - 1",
            "out.at[n].answer = marks.ends[n] != 0 ? marks.ends[n]"),
-    mutant("ct-rule-unique-later-equal-token-wins", "kwsel/kwsel_ct.h",
-           "    if (unique ? marks.ends[node] != 0 : out.at[node].answer != token) {",
-           "    if (!unique && out.at[node].answer != token) {"),
+    mutant("ct-rule-unique-ambiguity-before-equal-token", "kwsel/kwsel_ct.h",
+           "out.at[n].answer = marks.ends[n] != 0 ? marks.ends[n] - 1\n"
+           "                           : marks.shared[n]  ? kwsel_ambiguous",
+           "out.at[n].answer = marks.shared[n] ? kwsel_ambiguous\n"
+           "                           : marks.ends[n] != 0 ? marks.ends[n] - 1"),
     mutant("ct-rule-unique-empty-key-of-two", "kwsel/kwsel_ct.h",
            "marks.shared[0] = shape.tokens > 1;", "marks.shared[0] = shape.tokens > 2;"),
     mutant("ct-rule-fold-z-left", "kwsel/kwsel_ct.h",
            "return c - 0x41u < 26u ? c + 0x20u : c;", "return c - 0x41u < 25u ? c + 0x20u : c;"),
     mutant("ct-rule-fold-key-bytes-unfolded", "kwsel/kwsel_ct.h",
            "t.at[c] = static_cast<uint8_t>(fold(c));", "t.at[c] = static_cast<uint8_t>(c);"),
-    mutant("ct-rule-fold-list-unfolded", "kwsel/kwsel_ct.h",
-           "static constexpr bool read_folded = folds && within_array;",
-           "static constexpr bool read_folded = false;"),
+    # Folding the list otherwise (not at all, say) also changes which tokens are duplicates, and
+    # the tests' static_asserts of kwsel_ct_unselectable stop the build.
+    mutant("ct-rule-fold-list-z-left", "kwsel/kwsel_ct.h",
+           "out.at[i] = code(list[i]) - 0x41u < 26u", "out.at[i] = code(list[i]) - 0x41u < 25u"),
     mutant("ct-rule-fold-wide-by-low-byte", "kwsel/kwsel_ct.h",
            "    } else {\n      return fold(c);", "    } else {\n      return byte_folding.at[c & 0xFF];"),
 
