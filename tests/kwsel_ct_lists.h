@@ -24,10 +24,14 @@ KWSEL_CT_TEST_LIST(ct_duplicates, "ab|ab|a")
 KWSEL_CT_TEST_LIST(ct_shadowed, "ab|a|b|a")
 KWSEL_CT_TEST_LIST(ct_nested, "a|ab|abc|abcd")
 KWSEL_CT_TEST_LIST(ct_single, "x")
+KWSEL_CT_TEST_LIST(ct_pair, "rem|rot")
 // The text after the first NUL is not part of the list, as for the walker.
 KWSEL_CT_TEST_LIST(ct_embedded_nul, "a\0b")
 // Bytes above 0x7F are negative chars; they are compared by code value.
 KWSEL_CT_TEST_LIST(ct_high, "\xE9t\xE9|\xE9|\x7F\x80|\xFF")
+// Tokens equal but for case, the neighbours of ASCII's letters, and the Latin-1 letters a locale
+// would fold (E9 and C9), which folding ASCII leaves apart.
+KWSEL_CT_TEST_LIST(ct_mixed_case, "Add|ADD|sub|SUBMIT|x@|x[|x`|x{|Zz|\xC9t\xC9|\xE9")
 // 128 tokens of 3 letters: 385 distinct leading parts, past a single bucket: the two-level hash.
 KWSEL_CT_TEST_LIST(
     ct_largest,

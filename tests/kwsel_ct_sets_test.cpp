@@ -1,8 +1,9 @@
 // Pins down that kwsel_ct is exact on the generated keyword sets, 10 to 4000 keywords, in one
 // character type (KWSEL_CT_SETS_TYPE: wide, narrow, u16 or u32; the build makes one program per
 // type): every distinct leading part, each extended by every character of the list and by
-// characters of none, and random misses, in both key forms, each key ending where an unreadable
-// page begins, so a read past the key faults.
+// characters of none, and random misses, in every key form, each key ending where an unreadable
+// page begins, so a read past the key faults. With KWSEL_CT_SETS_RULES (one program) the same
+// under each rule besides the walker's.
 #include <gtest/gtest.h>
 #include <sys/mman.h>  // mmap, mprotect
 #include <unistd.h>    // sysconf
@@ -74,16 +75,50 @@ std::vector<text<Char>> tokens_of(const Char* list) {
   return tokens;
 }
 
-// The rule itself: a key selects the first token it is a leading part of.
 template <class Char>
-std::map<text<Char>, int> first_token_of_each_part(const std::vector<text<Char>>& tokens) {
-  std::map<text<Char>, int> parts;
-  for (size_t t = 0; t < tokens.size(); ++t) {
-    for (size_t n = 0; n <= tokens[t].size(); ++n) {
-      parts.emplace(tokens[t].substr(0, n), static_cast<int>(t));
+text<Char> lower_case(text<Char> s) {
+  for (Char& c : s) {
+    if (c >= Char('A') && c <= Char('Z')) {
+      c = static_cast<Char>(c + 0x20);
     }
   }
-  return parts;
+  return s;
+}
+
+// The rules themselves: a key selects the first token it is a leading part of; under
+// kwsel_unique, the first token it equals, else the one token it leads, else it is ambiguous;
+// under kwsel_fold_case the tokens and the key count in lower case.
+template <class Char>
+std::map<text<Char>, int> answer_of_each_part(std::vector<text<Char>> tokens, unsigned rule) {
+  if ((rule & kwsel_fold_case) != 0) {
+    for (text<Char>& token : tokens) {
+      token = lower_case(token);
+    }
+  }
+  struct led {
+    int first;
+    size_t tokens;
+    int equal;
+  };
+  std::map<text<Char>, led> parts;
+  for (size_t t = 0; t < tokens.size(); ++t) {
+    for (size_t n = 0; n <= tokens[t].size(); ++n) {
+      led& p = parts.emplace(tokens[t].substr(0, n), led{static_cast<int>(t), 0, -1}).first->second;
+      ++p.tokens;
+      if (n == tokens[t].size() && p.equal < 0) {
+        p.equal = static_cast<int>(t);
+      }
+    }
+  }
+  std::map<text<Char>, int> answers;
+  for (const auto& [part, p] : parts) {
+    bool unique = (rule & kwsel_unique) != 0;
+    answers.emplace(part, !unique        ? p.first
+                          : p.equal >= 0 ? p.equal
+                          : p.tokens > 1 ? kwsel_ambiguous
+                                         : p.first);
+  }
+  return answers;
 }
 
 // Characters that no generated keyword has, some whose low bits are a letter's.
@@ -114,17 +149,17 @@ struct tally {
   size_t failures = 0;
 };
 
-template <const auto& list>
+template <const auto& list, unsigned rule>
 void expect_answer(const guarded_page& g, const text<kwsel_ct_detail::char_of<list>>& key,
                    int expected, const char* name, tally* t) {
   using Char = kwsel_ct_detail::char_of<list>;
   int terminated = expected, counted = expected, viewed = expected;
   if (key.find(Char(0)) == text<Char>::npos) {
-    terminated = kwsel_ct<list>(at_page_end(g, key, true));
+    terminated = kwsel_ct<list, rule>(at_page_end(g, key, true));
   }
   const Char* bare = at_page_end(g, key, false);
-  counted = kwsel_ct<list>(bare, key.size());
-  viewed = kwsel_ct<list>(std::basic_string_view<Char>(bare, key.size()));
+  counted = kwsel_ct<list, rule>(bare, key.size());
+  viewed = kwsel_ct<list, rule>(std::basic_string_view<Char>(bare, key.size()));
   ++t->keys;
   if ((terminated != expected || counted != expected || viewed != expected) &&
       ++t->failures <= 20) {
@@ -132,35 +167,51 @@ void expect_answer(const guarded_page& g, const text<kwsel_ct_detail::char_of<li
     for (Char c : key) {
       shown += std::to_string(kwsel_ct_detail::code(c)) + " ";
     }
-    ADD_FAILURE() << name << ": key of codes [ " << shown << "] expected " << expected
-                  << ", terminated " << terminated << ", with length " << counted << ", as a view "
-                  << viewed;
+    ADD_FAILURE() << name << " (rule " << rule << "): key of codes [ " << shown << "] expected "
+                  << expected << ", terminated " << terminated << ", with length " << counted
+                  << ", as a view " << viewed;
   }
 }
 
-template <const auto& list>
+template <const auto& list, unsigned rule = kwsel_first>
 size_t expect_exact_on(const guarded_page& g, const char* name) {
   using Char = kwsel_ct_detail::char_of<list>;
   std::vector<text<Char>> tokens = tokens_of(list);
-  std::map<text<Char>, int> parts = first_token_of_each_part(tokens);
+  std::map<text<Char>, int> parts = answer_of_each_part(tokens, rule);
   std::vector<Char> extensions = foreign_characters<Char>();
   for (Char c = Char('a'); c <= Char('z'); ++c) {
     extensions.push_back(c);
   }
+  const bool fold = (rule & kwsel_fold_case) != 0;
+  if (fold) {
+    for (Char c = Char('A'); c <= Char('Z'); ++c) {
+      extensions.push_back(c);
+    }
+  }
   auto answer = [&](const text<Char>& key) {
-    auto hit = parts.find(key);
+    auto hit = parts.find(fold ? lower_case(key) : key);
     return hit != parts.end() ? hit->second : kwsel_none;
   };
   tally t;
   for (const auto& [part, token] : parts) {
-    expect_answer<list>(g, part, token, name, &t);
+    expect_answer<list, rule>(g, part, token, name, &t);
+    if (fold) {
+      // In capitals, and with every other letter a capital.
+      text<Char> upper = part, mixed = part;
+      for (size_t i = 0; i < part.size(); ++i) {
+        upper[i] = static_cast<Char>(part[i] - 0x20);
+        mixed[i] = i % 2 == 0 ? upper[i] : part[i];
+      }
+      expect_answer<list, rule>(g, upper, token, name, &t);
+      expect_answer<list, rule>(g, mixed, token, name, &t);
+    }
     for (Char c : extensions) {
       text<Char> longer = part + c;
-      expect_answer<list>(g, longer, answer(longer), name, &t);
+      expect_answer<list, rule>(g, longer, answer(longer), name, &t);
     }
     // A NUL within a key of known length matches no character of a token.
-    expect_answer<list>(g, part + Char(0), kwsel_none, name, &t);
-    expect_answer<list>(g, Char(0) + part, kwsel_none, name, &t);
+    expect_answer<list, rule>(g, part + Char(0), kwsel_none, name, &t);
+    expect_answer<list, rule>(g, Char(0) + part, kwsel_none, name, &t);
   }
   uint64_t state = 0x6B7773656Cull;
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -168,33 +219,55 @@ size_t expect_exact_on(const guarded_page& g, const char* name) {
     state = state * 6364136223846793005ull + 1442695040888963407ull;
     for (size_t n = 1 + (state >> 60); n > 0; --n) {
       state = state * 6364136223846793005ull + 1442695040888963407ull;
-      key.push_back(static_cast<Char>('a' + (state >> 33) % 26));
+      key.push_back(
+          static_cast<Char>((fold && (state >> 40) % 2 == 0 ? 'A' : 'a') + (state >> 33) % 26));
     }
-    expect_answer<list>(g, key, answer(key), name, &t);
+    expect_answer<list, rule>(g, key, answer(key), name, &t);
   }
-  EXPECT_EQ(t.failures, 0u) << name;
+  EXPECT_EQ(t.failures, 0u) << name << " (rule " << rule << ")";
   return t.keys;
+}
+
+template <unsigned rule>
+size_t expect_exact_on_every_set(const guarded_page& g) {
+  return expect_exact_on<SET(ct_scaling_10), rule>(g, "10 keywords") +
+         expect_exact_on<SET(ct_scaling_30), rule>(g, "30 keywords") +
+         expect_exact_on<SET(ct_scaling_100), rule>(g, "100 keywords") +
+         expect_exact_on<SET(ct_scaling_300), rule>(g, "300 keywords") +
+         expect_exact_on<SET(ct_scaling_1000), rule>(g, "1000 keywords") +
+         expect_exact_on<SET(ct_scaling_4000), rule>(g, "4000 keywords");
 }
 
 TEST(KwselCompiledSets, SelectsTheFirstTokenOfEachLeadingPartAndReadsNoFurtherThanTheKey) {
   guarded_page g = make_guarded_page();
   ASSERT_NE(g.start, nullptr);
-  size_t keys = expect_exact_on<SET(ct_scaling_10)>(g, "10 keywords") +
-                expect_exact_on<SET(ct_scaling_30)>(g, "30 keywords") +
-                expect_exact_on<SET(ct_scaling_100)>(g, "100 keywords") +
-                expect_exact_on<SET(ct_scaling_300)>(g, "300 keywords") +
-                expect_exact_on<SET(ct_scaling_1000)>(g, "1000 keywords") +
-                expect_exact_on<SET(ct_scaling_4000)>(g, "4000 keywords");
+  size_t keys = expect_exact_on_every_set<kwsel_first>(g);
   std::printf(
       "kwsel_ct checked on %zu keys: with their length, as a view and, but for those\n"
       "holding a NUL, terminated\n",
       keys);
 }
 
+#ifdef KWSEL_CT_SETS_RULES
+TEST(KwselCompiledSets, GivesEachRulesAnswerAndReadsNoFurtherThanTheKey) {
+  guarded_page g = make_guarded_page();
+  ASSERT_NE(g.start, nullptr);
+  size_t keys = expect_exact_on_every_set<kwsel_unique>(g) +
+                expect_exact_on_every_set<kwsel_fold_case>(g) +
+                expect_exact_on_every_set<kwsel_unique | kwsel_fold_case>(g);
+  std::printf("kwsel_ct under its other rules checked on %zu keys in every key form\n", keys);
+}
+#endif
+
 // What the build takes is what kwsel_ct_fits says it takes.
 TEST(KwselCompiledSets, FitsEveryGeneratedSet) {
   EXPECT_TRUE(kwsel_ct_fits<SET(ct_scaling_4000)>);
   EXPECT_GT(kwsel_ct_detail::analysis<SET(ct_scaling_4000)>::parts.count, 20000u);
+  // No generated keyword is a leading part of another: each rule reaches every one.
+  static_assert(kwsel_ct_unselectable<SET(ct_scaling_4000)> == -1);
+#ifdef KWSEL_CT_SETS_RULES
+  static_assert(kwsel_ct_unselectable<SET(ct_scaling_4000), kwsel_unique | kwsel_fold_case> == -1);
+#endif
 }
 
 }  // namespace

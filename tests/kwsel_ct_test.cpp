@@ -1,11 +1,13 @@
-// Pins down that kwsel_ct gives the walker's answer: on every leading part of every token of every
-// test list and on their extensions by one character, in each character type and in both key
-// forms, with each key in a block of exactly its size so a sanitizer build reports any read past
-// its terminator or its length.
+// Pins down that kwsel_ct gives the walker's answer, and under each other rule the answer of that
+// rule stated plainly here: on every leading part of every token of every test list and on their
+// extensions by one character, in each character type and in every key form, with each key in a
+// block of exactly its size so a sanitizer build reports any read past its terminator or its
+// length.
 #include "kwsel/kwsel_ct.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>  // WCHAR_MAX
 #include <memory>
 #include <string>
@@ -67,9 +69,32 @@ std::vector<text<Char>> tokens_of(const Char* list) {
   return tokens;
 }
 
+// ASCII's letters in the other case: A-Z to a-z and a-z to A-Z, nothing else.
+template <class Char>
+text<Char> swapped_case(text<Char> s) {
+  for (Char& c : s) {
+    uint32_t code = kwsel_ct_detail::code(c);
+    if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z')) {
+      c = static_cast<Char>(code ^ 0x20);
+    }
+  }
+  return s;
+}
+
+template <class Char>
+text<Char> lower_case(text<Char> s) {
+  for (Char& c : s) {
+    uint32_t code = kwsel_ct_detail::code(c);
+    if (code >= 'A' && code <= 'Z') {
+      c = static_cast<Char>(code + 0x20);
+    }
+  }
+  return s;
+}
+
 // Keys that probe a list: every leading part of every token, each extended by every character of
-// the list, by characters next to those, by the separator and by bytes above ASCII; and a key
-// longer than any token.
+// the list, by characters next to those, by the separator, by the neighbours of ASCII's letters
+// and by bytes above ASCII; and a key longer than any token.
 template <class Char>
 std::vector<text<Char>> probe_keys(const Char* list, const std::vector<Char>& extra) {
   std::vector<text<Char>> keys = {text<Char>()};
@@ -78,10 +103,14 @@ std::vector<text<Char>> probe_keys(const Char* list, const std::vector<Char>& ex
     ext.push_back(*p);
     ext.push_back(static_cast<Char>(*p + 1));
   }
-  for (Char c : {Char(1), Char('x'), Char('|'), Char(0x7F), static_cast<Char>(0xE9),
+  for (Char c : {Char(1), Char('x'), Char('|'), Char(0x7F), Char('@'), Char('['), Char('`'),
+                 Char('{'), static_cast<Char>(0xE9), static_cast<Char>(0xC9),
                  static_cast<Char>(0xFF), static_cast<Char>(0x80)}) {
     ext.push_back(c);
   }
+  // Each extension once: a list's characters repeat.
+  std::sort(ext.begin(), ext.end());
+  ext.erase(std::unique(ext.begin(), ext.end()), ext.end());
   for (const text<Char>& token : tokens_of(list)) {
     for (size_t n = 0; n <= token.size(); ++n) {
       text<Char> part = token.substr(0, n);
@@ -115,41 +144,85 @@ std::unique_ptr<Char[]> bare_key(const text<Char>& key) {
   return block;
 }
 
-// Each key in both forms; with its length, also with a NUL after it and before it, which selects
-// nothing.
-template <const auto& list>
+// The rules other than the walker's, by their definitions over the tokens as strings: the first
+// token the key leads; under kwsel_unique the first token equal to the key, else the one token it
+// leads, or kwsel_ambiguous for two or more; under kwsel_fold_case, with the key and the tokens in
+// lower case (the caller's `tokens` are in lower case already).
+template <class Char>
+int rule_answer(const std::vector<text<Char>>& tokens, const text<Char>& key, unsigned rule) {
+  text<Char> sought = (rule & kwsel_fold_case) != 0 ? lower_case(key) : key;
+  std::vector<int> led;
+  for (size_t t = 0; t < tokens.size(); ++t) {
+    const text<Char>& token = tokens[t];
+    if (token == sought && (rule & kwsel_unique) != 0) {
+      return static_cast<int>(t);
+    }
+    if (token.compare(0, sought.size(), sought) == 0) {
+      led.push_back(static_cast<int>(t));
+    }
+  }
+  if (led.empty()) {
+    return kwsel_none;
+  }
+  if ((rule & kwsel_unique) == 0 || led.size() == 1) {
+    return led[0];
+  }
+  return kwsel_ambiguous;
+}
+
+// Each key in every form; with its length, also with a NUL after it and before it, which selects
+// nothing. Under kwsel_first the walker is the reference. Under kwsel_fold_case each key also in
+// the other case.
+template <const auto& list, unsigned rule = kwsel_first>
 void expect_walker_answers(const char* name,
                            const std::vector<kwsel_ct_detail::char_of<list>>& extra = {}) {
   using Char = kwsel_ct_detail::char_of<list>;
   std::wstring wide_list = widen(list);
-  for (const text<Char>& key : probe_keys<Char>(list, extra)) {
+  std::vector<text<Char>> tokens = tokens_of(list);
+  if ((rule & kwsel_fold_case) != 0) {
+    for (text<Char>& token : tokens) {
+      token = lower_case(token);
+    }
+  }
+  std::string shown = std::string(name) + " (rule " + std::to_string(rule) + ")";
+  std::vector<text<Char>> keys = probe_keys<Char>(list, extra);
+  if ((rule & kwsel_fold_case) != 0) {
+    for (size_t k = 0, probed = keys.size(); k < probed; ++k) {
+      keys.push_back(swapped_case(keys[k]));
+    }
+  }
+  for (const text<Char>& key : keys) {
     std::unique_ptr<Char[]> exact = exact_key(key);
-    int expected = kwsel(widen(exact.get()).c_str(), wide_list.c_str());
-    EXPECT_EQ(kwsel_ct<list>(exact.get()), expected) << name << " key " << printable(key);
+    int expected = rule == kwsel_first ? kwsel(widen(exact.get()).c_str(), wide_list.c_str())
+                                       : rule_answer(tokens, key, rule);
+    EXPECT_EQ((kwsel_ct<list, rule>(exact.get())), expected) << shown << " key " << printable(key);
     std::unique_ptr<Char[]> bare = bare_key(key);
-    EXPECT_EQ(kwsel_ct<list>(bare.get(), key.size()), expected)
-        << name << " key of known length " << printable(key);
-    EXPECT_EQ(kwsel_ct<list>(std::basic_string_view<Char>(bare.get(), key.size())), expected)
-        << name << " key as a view " << printable(key);
+    EXPECT_EQ((kwsel_ct<list, rule>(bare.get(), key.size())), expected)
+        << shown << " key of known length " << printable(key);
+    EXPECT_EQ((kwsel_ct<list, rule>(std::basic_string_view<Char>(bare.get(), key.size()))),
+              expected)
+        << shown << " key as a view " << printable(key);
     for (const text<Char>& with_nul : {key + Char(0), Char(0) + key}) {
       std::unique_ptr<Char[]> held = bare_key(with_nul);
-      EXPECT_EQ(kwsel_ct<list>(held.get(), with_nul.size()), kwsel_none)
-          << name << " key of known length " << printable(with_nul);
+      EXPECT_EQ((kwsel_ct<list, rule>(held.get(), with_nul.size())), kwsel_none)
+          << shown << " key of known length " << printable(with_nul);
     }
   }
 }
 
-// Every list in every character type.
-template <const auto& wide, const auto& narrow, const auto& u16, const auto& u32>
-void expect_walker_answers_in_every_type(const char* name) {
-  expect_walker_answers<wide>(name);
-  expect_walker_answers<narrow>(name);
-  expect_walker_answers<u16>(name);
-  expect_walker_answers<u32>(name);
+// Every list in every character type, under every rule.
+template <const auto& wide, const auto& narrow, const auto& u16, const auto& u32, unsigned... rules>
+void expect_answers_in_every_type(const char* name) {
+  (expect_walker_answers<wide, rules>(name), ...);
+  (expect_walker_answers<narrow, rules>(name), ...);
+  (expect_walker_answers<u16, rules>(name), ...);
+  (expect_walker_answers<u32, rules>(name), ...);
 }
 
-#define EVERY_TYPE(list) \
-  expect_walker_answers_in_every_type<list, list##_narrow, list##_u16, list##_u32>(#list)
+#define EVERY_TYPE(list)                                                                       \
+  expect_answers_in_every_type<list, list##_narrow, list##_u16, list##_u32, kwsel_first,       \
+                               kwsel_unique, kwsel_fold_case, kwsel_unique | kwsel_fold_case>( \
+      #list)
 
 TEST(KwselCompiled, GivesTheWalkersAnswerOnEveryLeadingPartAndItsExtensions) {
   EVERY_TYPE(ct_op_list);
@@ -164,9 +237,11 @@ TEST(KwselCompiled, GivesTheWalkersAnswerOnEveryLeadingPartAndItsExtensions) {
   EVERY_TYPE(ct_shadowed);
   EVERY_TYPE(ct_nested);
   EVERY_TYPE(ct_single);
+  EVERY_TYPE(ct_pair);
   EVERY_TYPE(ct_embedded_nul);
   EVERY_TYPE(ct_high);
   EVERY_TYPE(ct_largest);
+  EVERY_TYPE(ct_mixed_case);
 }
 
 // Lists of characters above 8 bits, packed 16 or 32 bits a character: a key that packed at a
@@ -182,6 +257,10 @@ TEST(KwselCompiled, PacksCharactersAbove8BitsAtTheirWidth) {
   expect_walker_answers<ct_bmp>("ct_bmp");
   expect_walker_answers<ct_bmp_u16>("ct_bmp_u16");
   expect_walker_answers<ct_bmp_u32>("ct_bmp_u32");
+  // Folded by code value, not by its low byte: U+0141 is no 'A', U+0161 no 'a'.
+  expect_walker_answers<ct_bmp, kwsel_fold_case>("ct_bmp", {0x141, 0x142, 0x100 + 'A'});
+  expect_walker_answers<ct_bmp_u16, kwsel_unique | kwsel_fold_case>("ct_bmp_u16", {0x141});
+  expect_walker_answers<ct_bmp_u32, kwsel_fold_case>("ct_bmp_u32", {0x141, 0x10041});
 #if WCHAR_MAX > 0xFFFF
   // The walker, the reference, holds these as wchar_t.
   expect_walker_answers<ct_astral_u32>("ct_astral_u32", {0x10062, 0x1F601, 0x20061});
@@ -207,6 +286,13 @@ TEST(KwselCompiled, TellsWideCharactersFromTheLettersInTheirLowBits) {
   }
 #endif
   expect_walker_answers<ct_op_list>("ct_op_list", wide);
+  // And none of them folds to a letter: the characters whose low bits are 'A' or 'R' neither.
+  for (wchar_t c :
+       {static_cast<wchar_t>(0x141), static_cast<wchar_t>(0x152), static_cast<wchar_t>(0xFF41)}) {
+    wide.push_back(c);
+  }
+  expect_walker_answers<ct_op_list, kwsel_fold_case>("ct_op_list", wide);
+  expect_walker_answers<ct_op_list, kwsel_unique | kwsel_fold_case>("ct_op_list", wide);
   // The walker, the reference here, holds a char32_t key as wchar_t: past 16 bits only where
   // wchar_t has them.
   std::vector<char32_t> u32 = {0x161, 0xFF61, 0xFFFF};
@@ -267,6 +353,141 @@ TEST(KwselCompiled, AnswersTheRulesExamples) {
   EXPECT_EQ(kwsel_ct<ct_high_narrow>("\x7F"), 2);
   EXPECT_EQ(kwsel_ct<ct_high_narrow>("\xFF"), 3);
   EXPECT_EQ(kwsel_ct<ct_high_narrow>("\x80"), kwsel_none);
+}
+
+// Unique abbreviations: a key that leads two keywords and equals neither is ambiguous, one that
+// equals a keyword selects it even where it leads others.
+TEST(KwselCompiled, AnswersTheUniqueRulesExamples) {
+  struct unique_case {
+    const wchar_t* key;
+    int expected;
+  };
+  const unique_case op_cases[] = {
+      {L"r", kwsel_ambiguous},
+      {L"re", 1},
+      {L"ro", 8},
+      {L"rot", 8},
+      {L"a", 0},
+      {L"s", kwsel_ambiguous},
+      {L"su", 9},
+      {L"se", 4},
+      {L"", kwsel_ambiguous},
+      {L"m", kwsel_ambiguous},
+      {L"mu", 6},
+      {L"x", kwsel_none},
+      {L"addx", kwsel_none},
+  };
+  for (const unique_case& c : op_cases) {
+    EXPECT_EQ((kwsel_ct<ct_op_list, kwsel_unique>(c.key)), c.expected)
+        << printable(text<wchar_t>(c.key));
+  }
+  // A keyword that leads others is selected by its whole text alone.
+  EXPECT_EQ((kwsel_ct<ct_option_list, kwsel_unique>(L"loop")), kwsel_ambiguous);
+  EXPECT_EQ((kwsel_ct<ct_option_list, kwsel_unique>(L"loops")), 0);
+  EXPECT_EQ((kwsel_ct<ct_option_list, kwsel_unique>(L"loop3")), 4);
+  EXPECT_EQ((kwsel_ct<ct_option_list, kwsel_unique>(L"r")), 1);
+  EXPECT_EQ((kwsel_ct<ct_nested, kwsel_unique>(L"a")), 0);
+  EXPECT_EQ((kwsel_ct<ct_nested, kwsel_unique>(L"abc")), 2);
+  // The empty key: the empty token, the only token, or ambiguous.
+  EXPECT_EQ((kwsel_ct<ct_inner_empty, kwsel_unique>(L"")), 1);
+  EXPECT_EQ((kwsel_ct<ct_single, kwsel_unique>(L"")), 0);
+  EXPECT_EQ((kwsel_ct<ct_nested, kwsel_unique>(L"")), kwsel_ambiguous);
+  EXPECT_EQ((kwsel_ct<ct_empty_list, kwsel_unique>(L"")), kwsel_none);
+  // Two equal tokens: the first is selected by their text, and the key that leads both is
+  // ambiguous.
+  EXPECT_EQ((kwsel_ct<ct_duplicates, kwsel_unique>(L"ab")), 0);
+  EXPECT_EQ((kwsel_ct<ct_duplicates, kwsel_unique>(L"a")), 2);
+  EXPECT_EQ((kwsel_ct<ct_duplicates, kwsel_unique>(L"")), kwsel_ambiguous);
+  EXPECT_EQ((kwsel_ct<ct_option_list_narrow, kwsel_unique>(std::string_view("loop2 x", 5))), 3);
+  EXPECT_EQ((kwsel_ct<ct_op_list_u16, kwsel_unique>(u"d", 1)), kwsel_ambiguous);
+  // Both negative: a switch on the unsigned answer takes its default arm for either.
+  EXPECT_EQ(static_cast<unsigned>(kwsel_ambiguous), static_cast<unsigned>(kwsel_none) - 1);
+}
+
+// Folded case: A-Z match a-z and nothing else does; of tokens equal under folding the first wins.
+TEST(KwselCompiled, AnswersTheFoldedRulesExamples) {
+  struct fold_case {
+    const char* key;
+    int first;   // kwsel_fold_case
+    int unique;  // kwsel_unique | kwsel_fold_case
+    int exact;   // kwsel_first, for comparison
+  };
+  const fold_case mixed_cases[] = {
+      {"add", 0, 0, kwsel_none},
+      {"ADD", 0, 0, 1},
+      {"aDd", 0, 0, kwsel_none},
+      {"AD", 0, kwsel_ambiguous, 1},
+      {"S", 2, kwsel_ambiguous, 3},
+      {"Sub", 2, 2, kwsel_none},
+      {"subM", 3, 3, kwsel_none},
+      {"X@", 4, 4, kwsel_none},
+      {"x[", 5, 5, 5},
+      {"X`", 6, 6, kwsel_none},
+      {"x{", 7, 7, 7},
+      {"x", 4, kwsel_ambiguous, 4},
+      {"zZ", 8, 8, kwsel_none},
+      {"ZZ", 8, 8, kwsel_none},
+      {"x\x60", 6, 6, 6},
+      {"x\x40", 4, 4, 4},
+      {"\xE9t\xE9", kwsel_none, kwsel_none, kwsel_none},
+      {"\xC9T\xC9", 9, 9, kwsel_none},
+      {"\xE9", 10, 10, 10},
+      {"\xC9", 9, 9, 9},
+      {"", 0, kwsel_ambiguous, 0},
+      {"addd", kwsel_none, kwsel_none, kwsel_none},
+  };
+  for (const fold_case& c : mixed_cases) {
+    EXPECT_EQ((kwsel_ct<ct_mixed_case_narrow, kwsel_fold_case>(c.key)), c.first) << c.key;
+    EXPECT_EQ((kwsel_ct<ct_mixed_case_narrow, kwsel_unique | kwsel_fold_case>(c.key)), c.unique)
+        << c.key;
+    EXPECT_EQ(kwsel_ct<ct_mixed_case_narrow>(c.key), c.exact) << c.key;
+  }
+  EXPECT_EQ((kwsel_ct<ct_op_list, kwsel_fold_case>(L"ROT")), 8);
+  EXPECT_EQ((kwsel_ct<ct_op_list, kwsel_fold_case>(L"R")), 1);
+  EXPECT_EQ((kwsel_ct<ct_op_list, kwsel_unique | kwsel_fold_case>(L"R")), kwsel_ambiguous);
+  EXPECT_EQ((kwsel_ct<ct_op_list, kwsel_unique | kwsel_fold_case>(L"rO")), 8);
+  EXPECT_EQ((kwsel_ct<ct_op_list_u32, kwsel_fold_case>(U"SuB", 3)), 9);
+  EXPECT_EQ((kwsel_ct<ct_op_list_u16, kwsel_fold_case>(std::u16string_view(u"GETX", 3))), 5);
+  EXPECT_EQ((kwsel_ct<ct_op_list, kwsel_fold_case>(L"ADDX")), kwsel_none);
+}
+
+// The check of lists, at compile time: the first token no key selects under each rule.
+inline constexpr char ct_mistakes[] = "add|list|add|lis";
+inline constexpr char ct_leading_later[] = "add|list|lis";
+static_assert(kwsel_ct_unselectable<ct_mistakes> == 2);
+static_assert(kwsel_ct_unselectable<ct_mistakes, kwsel_unique> == 2);
+static_assert(kwsel_ct_unselectable<ct_leading_later> == 2);
+static_assert(kwsel_ct_unselectable<ct_leading_later, kwsel_unique> == -1);
+static_assert(kwsel_ct_unselectable<ct_op_list> == -1);
+static_assert(kwsel_ct_unselectable<ct_op_list, kwsel_unique | kwsel_fold_case> == -1);
+static_assert(kwsel_ct_unselectable<ct_duplicates> == 1);
+static_assert(kwsel_ct_unselectable<ct_duplicates_u16, kwsel_unique> == 1);
+static_assert(kwsel_ct_unselectable<ct_shadowed> == 1);
+static_assert(kwsel_ct_unselectable<ct_shadowed, kwsel_unique> == 3);
+static_assert(kwsel_ct_unselectable<ct_inner_empty> == 1);
+static_assert(kwsel_ct_unselectable<ct_inner_empty, kwsel_unique> == -1);
+static_assert(kwsel_ct_unselectable<ct_two_separators_u32, kwsel_unique> == 1);
+static_assert(kwsel_ct_unselectable<ct_leading_empty> == -1);
+static_assert(kwsel_ct_unselectable<ct_empty_list> == -1);
+static_assert(kwsel_ct_unselectable<ct_mixed_case> == -1);
+static_assert(kwsel_ct_unselectable<ct_mixed_case, kwsel_fold_case> == 1);
+static_assert(kwsel_ct_unselectable<ct_mixed_case, kwsel_unique | kwsel_fold_case> == 1);
+static_assert(kwsel_ct_unselectable<ct_largest> == -1);
+// The answers' constants, and the rules on the lists' fit.
+static_assert(kwsel_ambiguous == -2 && kwsel_none == -1);
+static_assert(kwsel_ct_fits<ct_op_list, kwsel_unique | kwsel_fold_case>);
+static_assert(kwsel_ct_fits<ct_mixed_case_u16, kwsel_fold_case>);
+
+// The checked spelling answers as kwsel_ct under its rule, in every key form; lists that it
+// would refuse stay accepted by kwsel_ct.
+TEST(KwselCompiled, CheckedFormsAnswerAsTheirRule) {
+  EXPECT_EQ(kwsel_ct_checked<ct_op_list>(L"r"), 1);
+  EXPECT_EQ((kwsel_ct_checked<ct_op_list, kwsel_unique>(L"r")), kwsel_ambiguous);
+  EXPECT_EQ((kwsel_ct_checked<ct_op_list, kwsel_unique | kwsel_fold_case>(L"RE", 2)), 1);
+  EXPECT_EQ((kwsel_ct_checked<ct_op_list_narrow, kwsel_fold_case>(std::string_view("MUL"))), 6);
+  EXPECT_EQ((kwsel_ct_checked<ct_leading_later, kwsel_unique>("lis")), 2);
+  EXPECT_EQ(kwsel_ct<ct_mistakes>("lis"), 1);
+  EXPECT_EQ((kwsel_ct<ct_mistakes, kwsel_unique>("add")), 0);
 }
 
 // A key of known length is its first `length` characters, whatever follows them.

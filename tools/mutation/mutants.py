@@ -147,6 +147,31 @@ MUTANTS = [
            "    if constexpr (width < 8 * sizeof(Char)) {\n      return c - 1 < top_code;\n    } else {\n      return c != 0;",
            "    if constexpr (width < 8 * sizeof(Char)) {\n      return c <= top_code;\n    } else {\n      return true;"),
 
+    # The compiled form's rules: unique abbreviations, folded case.
+    mutant("ct-rule-unique-shared-unmarked", "kwsel/include/kwsel/kwsel_ct.h",
+           "node = edges.child[e], void(unique && (marks.shared[node] = true));",
+           "node = edges.child[e];"),
+    mutant("ct-rule-unique-equal-token-off-by-one", "kwsel/include/kwsel/kwsel_ct.h",
+           "out.at[n].answer = marks.ends[n] != 0 ? marks.ends[n] - 1",
+           "out.at[n].answer = marks.ends[n] != 0 ? marks.ends[n]"),
+    mutant("ct-rule-unique-ambiguity-before-equal-token", "kwsel/include/kwsel/kwsel_ct.h",
+           "out.at[n].answer = marks.ends[n] != 0 ? marks.ends[n] - 1\n"
+           "                           : marks.shared[n]  ? kwsel_ambiguous",
+           "out.at[n].answer = marks.shared[n] ? kwsel_ambiguous\n"
+           "                           : marks.ends[n] != 0 ? marks.ends[n] - 1"),
+    mutant("ct-rule-unique-empty-key-of-two", "kwsel/include/kwsel/kwsel_ct.h",
+           "marks.shared[0] = shape.tokens > 1;", "marks.shared[0] = shape.tokens > 2;"),
+    mutant("ct-rule-fold-z-left", "kwsel/include/kwsel/kwsel_ct.h",
+           "return c - 0x41u < 26u ? c + 0x20u : c;", "return c - 0x41u < 25u ? c + 0x20u : c;"),
+    mutant("ct-rule-fold-key-bytes-unfolded", "kwsel/include/kwsel/kwsel_ct.h",
+           "t.at[c] = static_cast<uint8_t>(fold(c));", "t.at[c] = static_cast<uint8_t>(c);"),
+    # Folding the list otherwise (not at all, say) also changes which tokens are duplicates, and
+    # the tests' static_asserts of kwsel_ct_unselectable stop the build.
+    mutant("ct-rule-fold-list-z-left", "kwsel/include/kwsel/kwsel_ct.h",
+           "out.at[i] = code(list[i]) - 0x41u < 26u", "out.at[i] = code(list[i]) - 0x41u < 25u"),
+    mutant("ct-rule-fold-wide-by-low-byte", "kwsel/include/kwsel/kwsel_ct.h",
+           "    } else {\n      return fold(c);", "    } else {\n      return byte_folding.at[c & 0xFF];"),
+
     # The facility's out-of-line forms and predicates.
     mutant("array-compares-one-more", "kwsel/src/kwsel.cpp",
            "wcsncmp(key, words[i], n) == 0", "wcsncmp(key, words[i], n + 1) == 0"),

@@ -17,6 +17,9 @@
 #include "kwsel/version.h"  // KWSEL_VERSION_MAJOR, _MINOR, _PATCH for those who test it
 
 constexpr int kwsel_none = -1;
+// kwsel_ct under kwsel_unique: the key leads two keywords or more and equals none. Negative too,
+// so compared as an unsigned number it falls to the default arm as kwsel_none does.
+constexpr int kwsel_ambiguous = -2;
 
 // Keyword list: one NUL-terminated string of tokens separated by a separator character.
 constexpr wchar_t kwsel_sep = L'|';

@@ -39,9 +39,22 @@
 #include <type_traits>
 
 #include "kwsel/attributes.h"
-#include "kwsel/kwsel.h"  // kwsel_none
+#include "kwsel/kwsel.h"  // kwsel_none, kwsel_ambiguous
+
+// The rules of the compiled form, kwsel_ct's second template argument (kwsel_first by default),
+// combined with |.
+// kwsel_first: the first token of which the key is a leading part, as for kwsel.
+inline constexpr unsigned kwsel_first = 0;
+// kwsel_unique: the first token the key equals; else the one token of which it is a leading part;
+// kwsel_ambiguous where it leads two or more (an abbreviation must be unique).
+inline constexpr unsigned kwsel_unique = 1;
+// kwsel_fold_case: ASCII letters match regardless of case (A-Z with a-z; every other character
+// exactly, so no locale is read). Of tokens equal under folding the first is selected.
+inline constexpr unsigned kwsel_fold_case = 2;
 
 namespace kwsel_ct_detail {
+
+constexpr unsigned all_rules = kwsel_unique | kwsel_fold_case;
 
 // The limits keep every compile-time evaluation within the compilers' default budgets (clang:
 // a million steps per constant; g++: 262144 iterations per loop): the trie walk costs a few steps
@@ -72,6 +85,52 @@ template <class Char>
 constexpr uint32_t code(Char c) {
   return static_cast<uint32_t>(static_cast<unit<Char>>(c));
 }
+
+// A-Z to a-z, nothing else.
+constexpr uint32_t fold(uint32_t c) {
+  return c - 0x41u < 26u ? c + 0x20u : c;
+}
+
+// fold() of every 8-bit code, so that a key packed at 8 bits is folded by one load a character.
+struct fold_table {
+  uint8_t at[256];
+};
+
+constexpr fold_table make_fold_table() {
+  fold_table t{};
+  for (uint32_t c = 0; c < 256; ++c) {
+    t.at[c] = static_cast<uint8_t>(fold(c));
+  }
+  return t;
+}
+
+inline constexpr fold_table byte_folding = make_fold_table();
+
+// Under kwsel_fold_case the list is read folded: a copy folded once, before anything reads it.
+template <class Char, size_t N>
+struct folded_list {
+  Char at[N];
+};
+
+template <class Char, size_t N>
+constexpr folded_list<Char, N> fold_list(const Char (&list)[N]) {
+  folded_list<Char, N> out{};
+  for (size_t i = 0; i < N; ++i) {
+    out.at[i] = code(list[i]) - 0x41u < 26u ? static_cast<Char>(list[i] + 0x20) : list[i];
+  }
+  return out;
+}
+
+template <const auto& list, bool Fold>
+struct list_text {
+  static constexpr const auto& at = list;
+};
+
+template <const auto& list>
+struct list_text<list, true> {
+  static constexpr auto copy = fold_list(list);
+  static constexpr const auto& at = copy.at;
+};
 
 struct list_shape {
   bool terminated;  // a NUL ends the array; the list is the text before the first one
@@ -170,27 +229,39 @@ template <size_t Words, size_t Bound>
 struct part_list {
   part<Words> at[Bound > 0 ? Bound : 1];
   size_t count;
+  int unselectable;  // the first token no key selects under the rule, or -1
 };
 
 // Each distinct leading part once, with the first token that has it, in list order: the tokens
 // walk a trie whose edges (parent node, character) -> child sit in an open-addressed table; a
 // part is new where a token first leaves the trie. Bound is the list's length + 1, the number of
-// parts counted per token, so the table is at most half full.
-template <size_t Words, unsigned Width, size_t Bound, class Char, size_t N>
+// parts counted per token, so the table is at most half full. A part's index is its node's.
+// Under kwsel_unique the walk also marks the nodes a later token passes through (led by two
+// tokens or more) and the first token that ends at each node, and the answers follow from them.
+// Either rule's answer for a token's whole text is that token unless no key selects it (a
+// duplicate, or under kwsel_first a leading part of an earlier token).
+template <size_t Words, unsigned Width, size_t Bound, unsigned Rule, class Char, size_t N>
 constexpr part_list<Words, Bound> distinct_parts(const Char (&list)[N], const list_shape& shape,
                                                  const hash_key<Words>& key) {
   constexpr unsigned edge_bits = ceil_log2(Bound) + 1;
   constexpr size_t edge_slots = size_t{1} << edge_bits;
   constexpr size_t per_word = 64 / Width;
+  constexpr bool unique = (Rule & kwsel_unique) != 0;
   struct edge_table {
     uint64_t edge[edge_slots];   // parent node << 32 | character
     uint32_t child[edge_slots];  // 0: an empty entry (the root is nobody's child)
   };
+  struct node_marks {
+    bool shared[unique ? Bound : 1];  // a later token passes through
+    int ends[unique ? Bound : 1];     // the first token ending here, plus 1; 0: none
+  };
   part_list<Words, Bound> out{};
+  out.unselectable = -1;
   if (shape.tokens == 0) {
     return out;
   }
   edge_table edges{};
+  node_marks marks{};
   uint32_t nodes = 0;
   out.at[out.count++] = part<Words>{{}, key.offset, 0};  // the empty key, first token's
   // Statements are what clang's evaluator counts, a million by default: each character of the
@@ -209,10 +280,27 @@ constexpr part_list<Words, Bound> distinct_parts(const Char (&list)[N], const li
         e = (e + 1) & (edge_slots - 1);
       }
       if (edges.child[e] != 0) {
-        node = edges.child[e];
+        node = edges.child[e], void(unique && (marks.shared[node] = true));
       } else {
         // A new part: where the token leaves the trie (its later characters land here too).
         edges.edge[e] = edge, edges.child[e] = node = ++nodes, out.at[out.count++] = p;
+      }
+    }
+    // One statement a token: clang's steps again.
+    if (unique ? marks.ends[node] != 0 : out.at[node].answer != token) {
+      out.unselectable = out.unselectable < 0 ? token : out.unselectable;
+    } else if (unique) {
+      marks.ends[node] = token + 1;
+    }
+  }
+  // Past the limit of parts the list is refused anyway: its answers are not worth the steps.
+  if constexpr (unique) {
+    if (out.count <= max_parts) {
+      marks.shared[0] = shape.tokens > 1;
+      for (size_t n = 0; n < out.count; ++n) {
+        out.at[n].answer = marks.ends[n] != 0 ? marks.ends[n] - 1
+                           : marks.shared[n]  ? kwsel_ambiguous
+                                              : out.at[n].answer;
       }
     }
   }
@@ -386,7 +474,7 @@ struct slot_table {
   slot_entry<Full, Shared> at[Slots];
 };
 
-template <const auto& list>
+template <const auto& list, unsigned Rule = kwsel_first>
 struct analysis {
   using Char = char_of<list>;
   static constexpr bool takes_type = std::is_array<list_type<list>>::value && is_character<Char>;
@@ -394,7 +482,11 @@ struct analysis {
       takes_type ? sizeof list / sizeof(std::remove_extent_t<list_type<list>>) : 0;
   // Checked before anything reads the list, so an overlong one costs no evaluation.
   static constexpr bool within_array = takes_type && array_length <= max_list_array;
-  static constexpr list_shape shape = within_array ? measure(list) : list_shape{};
+  static constexpr bool folds = (Rule & kwsel_fold_case) != 0;
+  // The list as the walk reads it: folded under kwsel_fold_case.
+  static constexpr bool read_folded = folds && within_array;
+  static constexpr const auto& text = list_text<list, read_folded>::at;
+  static constexpr list_shape shape = within_array ? measure(text) : list_shape{};
   static constexpr bool within_shape =
       within_array && shape.terminated && shape.longest <= max_longest;
   static constexpr size_t longest = within_shape ? shape.longest : 0;
@@ -403,7 +495,7 @@ struct analysis {
   static constexpr hash_key<words> key = make_hash_key<words>();
   static constexpr size_t bound = within_shape ? shape.length + 1 : 0;
   static constexpr part_list<words, bound> parts =
-      within_shape ? distinct_parts<words, width, bound>(list, shape, key)
+      within_shape ? distinct_parts<words, width, bound, Rule>(text, shape, key)
                    : part_list<words, bound>{};
   static constexpr bool within_parts = within_shape && parts.count <= max_parts;
   static constexpr size_t buckets =
@@ -413,10 +505,13 @@ struct analysis {
   static constexpr bool fits = within_parts && placed.found;
 };
 
-template <const auto& list>
+template <const auto& list, unsigned Rule = kwsel_first>
 struct compiled {
-  using facts = analysis<list>;
+  using facts = analysis<list, Rule>;
   using Char = typename facts::Char;
+  static_assert((Rule & ~all_rules) == 0,
+                "kwsel_ct: the rule is kwsel_first, or kwsel_unique and kwsel_fold_case combined "
+                "with |");
   static_assert(facts::takes_type,
                 "kwsel_ct: the list must be a constexpr array of char, wchar_t, char16_t or "
                 "char32_t");
@@ -442,6 +537,7 @@ struct compiled {
   static constexpr size_t slots = size_t{1} << slot_bits;
   static constexpr bool empty = facts::parts.count == 0;
   static constexpr uint32_t top_code = facts::shape.top_code;
+  static constexpr int unselectable = facts::parts.unselectable;
   // Whether a key character can be one of a token's: not 0, not above the largest code of the
   // list (so never wider than the packing). A character type no wider than the packing needs
   // only the test for 0.
@@ -501,6 +597,18 @@ struct compiled {
   }
   static constexpr multipliers mults = bucket_mults();
 
+  // A key character folded as the list was, once it is known to be in_list: at 8 bits through the
+  // table, one load a character.
+  KWSEL_ALWAYS_INLINE static constexpr uint32_t key_code(uint32_t c) {
+    if constexpr (!facts::folds) {
+      return c;
+    } else if constexpr (width == 8) {
+      return byte_folding.at[c];
+    } else {
+      return fold(c);
+    }
+  }
+
   KWSEL_ALWAYS_INLINE static void pack(uint64_t* word, size_t at, uint32_t c) {
     word[at / per_word] |= uint64_t{c} << (width * (at % per_word));
   }
@@ -533,15 +641,37 @@ struct compiled {
 
 // Whether kwsel_ct compiles for `list`: exactly the lists it takes, so a caller that builds lists
 // of any size can offer kwsel_ct where it fits.
-template <const auto& list>
-constexpr bool kwsel_ct_fits = kwsel_ct_detail::analysis<list>::fits;
+template <const auto& list, unsigned rule = kwsel_first>
+constexpr bool kwsel_ct_fits = kwsel_ct_detail::analysis<list, rule>::fits;
+
+// The index of the first token of `list` that no key selects under `rule`, or -1: under
+// kwsel_first a duplicate or a leading part of an earlier token (`ad` after `add`), under
+// kwsel_unique a duplicate; with kwsel_fold_case, equal under folding. For a list kwsel_ct
+// takes: another gets kwsel_ct's reason why not.
+template <const auto& list, unsigned rule = kwsel_first>
+constexpr int kwsel_ct_unselectable = kwsel_ct_detail::compiled<list, rule>::unselectable;
+
+namespace kwsel_ct_detail {
+
+// kwsel_ct_checked's rule, once the list is checked.
+template <const auto& list, unsigned Rule>
+struct checked_rule {
+  static_assert(kwsel_ct_unselectable<list, Rule> < 0,
+                "kwsel_ct_checked: a token of the list can never be selected under this rule; "
+                "kwsel_ct_unselectable<list, rule> is its index");
+  static constexpr unsigned value = Rule;
+};
+
+}  // namespace kwsel_ct_detail
 
 // kwsel(key, list) for a list known at compile time, expanded at the call site: the index of the
 // first token of `list` of which `key` is a leading part, or kwsel_none. Reads the key's
-// characters one by one up to one past the longest token, never past its terminator.
-template <const auto& list>
+// characters one by one up to one past the longest token, never past its terminator. Another
+// rule changes only the answers in the table (kwsel_unique: kwsel_ambiguous where the key leads
+// two tokens or more and equals none).
+template <const auto& list, unsigned rule = kwsel_first>
 KWSEL_ALWAYS_INLINE inline int kwsel_ct(const kwsel_ct_detail::char_of<list>* key) {
-  using form = kwsel_ct_detail::compiled<list>;
+  using form = kwsel_ct_detail::compiled<list, rule>;
   if constexpr (form::empty) {
     return kwsel_none;
   } else {
@@ -556,7 +686,7 @@ KWSEL_ALWAYS_INLINE inline int kwsel_ct(const kwsel_ct_detail::char_of<list>* ke
       if (!form::in_list(c)) {
         break;
       }
-      form::pack(word, length, c);
+      form::pack(word, length, form::key_code(c));
     }
     if (c != 0) {
       return kwsel_none;  // longer than every token, or a character of none
@@ -567,9 +697,9 @@ KWSEL_ALWAYS_INLINE inline int kwsel_ct(const kwsel_ct_detail::char_of<list>* ke
 
 // The same for a key of `length` characters, not terminated (a parser's buffer): reads only
 // [key, key + length); every character counts, and a NUL matches no character of a token.
-template <const auto& list>
+template <const auto& list, unsigned rule = kwsel_first>
 KWSEL_ALWAYS_INLINE inline int kwsel_ct(const kwsel_ct_detail::char_of<list>* key, size_t length) {
-  using form = kwsel_ct_detail::compiled<list>;
+  using form = kwsel_ct_detail::compiled<list, rule>;
   if constexpr (form::empty) {
     return kwsel_none;
   } else {
@@ -587,16 +717,35 @@ KWSEL_ALWAYS_INLINE inline int kwsel_ct(const kwsel_ct_detail::char_of<list>* ke
       if (!form::in_list(c)) {
         return kwsel_none;
       }
-      form::pack(word, i, c);
+      form::pack(word, i, form::key_code(c));
     }
     return form::lookup(word);
   }
 }
 
-template <const auto& list>
+template <const auto& list, unsigned rule = kwsel_first>
 KWSEL_ALWAYS_INLINE inline int kwsel_ct(
     std::basic_string_view<kwsel_ct_detail::char_of<list>> key) {
-  return kwsel_ct<list>(key.data(), key.size());
+  return kwsel_ct<list, rule>(key.data(), key.size());
+}
+
+// kwsel_ct for a list that must have no token that no key selects under the rule (the list is
+// checked where it compiles; the match is kwsel_ct's).
+template <const auto& list, unsigned rule = kwsel_first>
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_checked(const kwsel_ct_detail::char_of<list>* key) {
+  return kwsel_ct<list, kwsel_ct_detail::checked_rule<list, rule>::value>(key);
+}
+
+template <const auto& list, unsigned rule = kwsel_first>
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_checked(const kwsel_ct_detail::char_of<list>* key,
+                                                size_t length) {
+  return kwsel_ct<list, kwsel_ct_detail::checked_rule<list, rule>::value>(key, length);
+}
+
+template <const auto& list, unsigned rule = kwsel_first>
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_checked(
+    std::basic_string_view<kwsel_ct_detail::char_of<list>> key) {
+  return kwsel_ct<list, kwsel_ct_detail::checked_rule<list, rule>::value>(key);
 }
 
 #else

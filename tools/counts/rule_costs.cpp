@@ -1,0 +1,153 @@
+// One timed pass of kwsel_ct under one rule over one workload's keys, for
+// tools/counts/rule_callgrind.py to count: the matcher expanded in the pass's loop, as
+// kwsel_scaling's timed passes have it, so the rules' counts differ only by their matches.
+//
+// usage: kwsel_rule_costs RULE FORM WORKLOAD
+//   RULE      first, unique, fold or unique_fold
+//   FORM      terminated, or counted (the key with its length, counted before the pass)
+//   WORKLOAD  a workload keyword (add ... sub), sux, su, stream (the suite's varied stream), or
+//             a generated set's keyword count (its stream)
+// Prints "keys N packed P sum S": the pass's key count, the characters the match packs (and the
+// folding forms fold) over all the keys, and the sum of the answers.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "bench/workload_keywords.h"  // op_list
+#include "kwsel/attributes.h"
+#include "kwsel/kwsel_ct.h"
+#include "suite/named_workloads.h"
+#include "suite/scaling/scaling_set.h"
+
+// The generated sets' lists, as kwsel_ct's tests take them.
+#define KWSEL_CT_TEST_LIST(name, text) inline constexpr wchar_t name[] = L"" text;
+#include "kwsel_ct_sets.h"
+#undef KWSEL_CT_TEST_LIST
+
+namespace {
+
+constexpr size_t single_key_repeats = 1000;
+
+template <const auto& list, unsigned rule>
+KWSEL_OUT_OF_LINE long timed_pass(const wchar_t* const* keys, const size_t*, size_t count) {
+  long sum = 0;
+  for (size_t i = 0; i < count; ++i) {
+    sum += kwsel_ct<list, rule>(keys[i]);
+  }
+  return sum;
+}
+
+template <const auto& list, unsigned rule>
+KWSEL_OUT_OF_LINE long timed_pass_counted(const wchar_t* const* keys, const size_t* lengths,
+                                          size_t count) {
+  long sum = 0;
+  for (size_t i = 0; i < count; ++i) {
+    sum += kwsel_ct<list, rule>(keys[i], lengths[i]);
+  }
+  return sum;
+}
+
+using pass = long (*)(const wchar_t* const*, const size_t*, size_t);
+
+// A list's passes: [rule][form].
+struct list_passes {
+  const wchar_t* list;
+  const char* name;
+  size_t longest;
+  uint32_t top_code;
+  pass of[4][2];
+};
+
+template <const auto& list>
+constexpr list_passes passes_of(const char* name) {
+  using facts = kwsel_ct_detail::compiled<list, kwsel_fold_case>;
+  return list_passes{
+      list,
+      name,
+      facts::longest,
+      facts::top_code,
+      {{timed_pass<list, kwsel_first>, timed_pass_counted<list, kwsel_first>},
+       {timed_pass<list, kwsel_unique>, timed_pass_counted<list, kwsel_unique>},
+       {timed_pass<list, kwsel_fold_case>, timed_pass_counted<list, kwsel_fold_case>},
+       {timed_pass<list, kwsel_unique | kwsel_fold_case>,
+        timed_pass_counted<list, kwsel_unique | kwsel_fold_case>}}};
+}
+
+// The sets by keyword count ("ct_scaling_" cut off).
+#define KWSEL_CT_TEST_LIST(name, text) passes_of<name>(#name + 11),
+const list_passes generated[] = {
+#include "kwsel_ct_sets.h"
+};
+#undef KWSEL_CT_TEST_LIST
+
+const list_passes workload = passes_of<op_list>("workload");
+
+int index_of(const char* word, const char* const* words, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (std::strcmp(word, words[i]) == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* const rules[] = {"first", "unique", "fold", "unique_fold"};
+  const char* const forms[] = {"terminated", "counted"};
+  int rule = argc == 4 ? index_of(argv[1], rules, 4) : -1;
+  int form = argc == 4 ? index_of(argv[2], forms, 2) : -1;
+  if (rule < 0 || form < 0) {
+    std::fprintf(stderr,
+                 "usage: kwsel_rule_costs first|unique|fold|unique_fold "
+                 "terminated|counted WORKLOAD\n");
+    return 2;
+  }
+  std::string workload_name = argv[3];
+  const list_passes* passes = &workload;
+  std::vector<const wchar_t*> keys;
+  std::wstring single(workload_name.begin(), workload_name.end());
+  if (workload_name == "stream") {
+    keys.assign(stream_keys, stream_keys + stream_key_count);
+  } else if (kwsel(single.c_str(), op_list) != kwsel_none || single == L"sux") {
+    keys.assign(single_key_repeats, single.c_str());
+  } else {
+    passes = nullptr;
+    for (const list_passes& p : generated) {
+      for (size_t s = 0; s < scaling_set_count; ++s) {
+        // The set of that count whose list is the compiled one.
+        if (workload_name == p.name && workload_name == scaling_sets[s]->name &&
+            std::wcscmp(p.list, scaling_sets[s]->keyword_list) == 0) {
+          passes = &p;
+          keys.assign(scaling_sets[s]->stream_keys,
+                      scaling_sets[s]->stream_keys + scaling_sets[s]->stream_length);
+        }
+      }
+    }
+    if (passes == nullptr) {
+      std::fprintf(stderr, "kwsel_rule_costs: no workload %s\n", argv[3]);
+      return 2;
+    }
+  }
+  // What the match packs of a key: its characters up to the longest token's length, as long as
+  // each is one of the list's range (none of these keys holds a NUL).
+  std::vector<size_t> lengths;
+  size_t packed = 0;
+  for (const wchar_t* key : keys) {
+    lengths.push_back(std::wcslen(key));
+    for (size_t i = 0; i < passes->longest; ++i) {
+      uint32_t c = kwsel_ct_detail::code(key[i]);
+      if (c == 0 || c > passes->top_code) {
+        break;
+      }
+      ++packed;
+    }
+  }
+  long sum = passes->of[rule][form](keys.data(), lengths.data(), keys.size());
+  std::printf("keys %zu packed %zu sum %ld\n", keys.size(), packed, sum);
+  return 0;
+}
