@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kwsel/kwsel_ct.h"
+#include "tests/kwsel_ct_rule.h"
 
 #define KWSEL_CT_TEST_LIST(name, text)               \
   inline constexpr wchar_t name##_wide[] = L"" text; \
@@ -61,31 +62,6 @@ const Char* at_page_end(const guarded_page& g, const text<Char>& key, bool termi
   return at;
 }
 
-template <class Char>
-std::vector<text<Char>> tokens_of(const Char* list) {
-  std::vector<text<Char>> tokens(1);
-  for (const Char* p = list; *p != Char(0); ++p) {
-    if (*p == Char('|')) {
-      tokens.emplace_back();
-    } else {
-      tokens.back().push_back(*p);
-    }
-  }
-  return tokens;
-}
-
-// The rule itself: a key selects the first token it is a leading part of.
-template <class Char>
-std::map<text<Char>, int> first_token_of_each_part(const std::vector<text<Char>>& tokens) {
-  std::map<text<Char>, int> parts;
-  for (size_t t = 0; t < tokens.size(); ++t) {
-    for (size_t n = 0; n <= tokens[t].size(); ++n) {
-      parts.emplace(tokens[t].substr(0, n), static_cast<int>(t));
-    }
-  }
-  return parts;
-}
-
 // Characters that no generated keyword has, some whose low bits are a letter's.
 template <class Char>
 std::vector<Char> foreign_characters() {
@@ -128,21 +104,17 @@ void expect_answer(const guarded_page& g, const text<kwsel_ct_detail::char_of<li
   ++t->keys;
   if ((terminated != expected || counted != expected || viewed != expected) &&
       ++t->failures <= 20) {
-    std::string shown;
-    for (Char c : key) {
-      shown += std::to_string(kwsel_ct_detail::code(c)) + " ";
-    }
-    ADD_FAILURE() << name << ": key of codes [ " << shown << "] expected " << expected
-                  << ", terminated " << terminated << ", with length " << counted << ", as a view "
-                  << viewed;
+    ADD_FAILURE() << name << ": key of codes [ " << kwsel_ct_rule::codes(key) << "] expected "
+                  << expected << ", terminated " << terminated << ", with length " << counted
+                  << ", as a view " << viewed;
   }
 }
 
 template <const auto& list>
 size_t expect_exact_on(const guarded_page& g, const char* name) {
   using Char = kwsel_ct_detail::char_of<list>;
-  std::vector<text<Char>> tokens = tokens_of(list);
-  std::map<text<Char>, int> parts = first_token_of_each_part(tokens);
+  std::map<text<Char>, int> parts =
+      kwsel_ct_rule::first_token_of_each_part(kwsel_ct_rule::tokens_of(list));
   std::vector<Char> extensions = foreign_characters<Char>();
   for (Char c = Char('a'); c <= Char('z'); ++c) {
     extensions.push_back(c);
