@@ -7,7 +7,9 @@
 //   kwsel_ct<ops>(std::wstring_view(word));
 //
 // Needs C++17 (an `auto` template parameter, `if constexpr`); g++'s and clang's default limits of
-// compile-time evaluation suffice for every list it takes (no -fconstexpr-steps). Its limits:
+// compile-time evaluation suffice for every list it takes, in every character type (no
+// -fconstexpr-steps, no -fconstexpr-ops-limit). Every key form is constexpr: with a key known at
+// compile time the answer is a constant expression. Its limits:
 // tokens of at most 64 characters and at most 32768 distinct leading parts (about 5900 keywords
 // of seven letters), in a list array of at most 65536 characters. The compile time and memory by
 // list size are tabled in docs/compiled.md (at 1000 such keywords, about 1 s and 120 MB).
@@ -39,15 +41,22 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <utility>  // index_sequence
 
 #include "kwsel/attributes.h"
 #include "kwsel/kwsel.h"  // kwsel_none
 
 namespace kwsel_ct_detail {
 
-// The limits keep every compile-time evaluation within the compilers' default budgets (clang:
-// a million steps per constant; g++: 262144 iterations per loop): the trie walk costs a few steps
-// per character of the list, the placement a few per distinct part.
+// The limits keep every compile-time evaluation within both compilers' default budgets, in every
+// character type and packing width, with a margin of a fifth under each: clang counts steps,
+// 1,048,576 per constant expression (-fconstexpr-steps), and a list at all three limits needs at
+// most about 800,000 (76%); g++ counts operations, 33,554,432 per constant expression
+// (-fconstexpr-ops-limit), and such a list needs at most about 25 million (75%, with characters
+// of 32 bits; 12 to 15 million at 8 and 16); g++'s 262,144 iterations per loop
+// (-fconstexpr-loop-limit) no loop here comes near. So kwsel_ct_fits is what compiles. The trie
+// walk costs a few steps per character of the list, the placement and the table a few per
+// distinct part, whatever its width (its words are copied in one statement).
 constexpr size_t max_list_array = 65536;   // characters of the list's array, its NUL included
 constexpr size_t max_parts = 32768;        // distinct leading parts, the empty key included
 constexpr size_t max_longest = 64;         // characters of the longest token
@@ -234,31 +243,31 @@ constexpr part_list<Words, Bound> distinct_parts(const Char (&list)[N], const li
   out.at[out.count++] =
       part<Words>{{}, after_zero_words(key.offset, 0, Words), 0};  // the empty key
   // Statements are what clang's evaluator counts, a million by default: each character of the
-  // list costs a handful, so the step is written as few statements as it reads clearly in.
+  // list costs one per statement of the step (four, and one per probe of the edge table), so the
+  // step is written in as few as it reads clearly in.
   size_t i = 0;
   for (int token = 0; static_cast<size_t>(token) < shape.tokens; ++token, ++i) {
     part<Words> p{{}, 0, token};
     uint64_t before = key.offset;  // the hash of the words before the current one, folded
     uint32_t node = 0;
+    uint64_t edge = 0, e = 0;
     // The character's place: word `at`, `within` characters from its start.
     for (size_t at = 0, within = 0; i < shape.length && list[i] != Char('|');
          ++i, at += ++within == per_word, within %= per_word) {
-      uint64_t edge = uint64_t{node} << 32 | code(list[i]),
-               e = (edge * 0x9E3779B97F4A7C15ull) >> (64 - edge_bits);
+      edge = uint64_t{node} << 32 | code(list[i]),
+      e = (edge * 0x9E3779B97F4A7C15ull) >> (64 - edge_bits),
       before =
           within == 0 && at > 0 ? fold(before + p.word[at - 1] * key.word_mult[at - 1]) : before,
       p.word[at] |= uint64_t{code(list[i])} << (Width * within);
-      while (edges.child[e] != 0 && edges.edge[e] != edge) {
+      while (edges.child[e] != 0 && edges.edge[e] != edge)
         e = (e + 1) & (edge_slots - 1);
-      }
-      if (edges.child[e] != 0) {
-        node = edges.child[e];
-      } else {
-        // A new part: where the token leaves the trie (its later characters land here too).
-        edges.edge[e] = edge, edges.child[e] = node = ++nodes,
-        p.hash = after_zero_words(before + p.word[at] * key.word_mult[at], at, Words),
-        out.at[out.count++] = p;
-      }
+      // Down the trie, or a new part where the token leaves it (its later characters land here
+      // too).
+      edges.child[e] != 0
+          ? void(node = edges.child[e])
+          : void((edges.edge[e] = edge, edges.child[e] = node = ++nodes,
+                  p.hash = after_zero_words(before + p.word[at] * key.word_mult[at], at, Words),
+                  out.at[out.count++] = p));
     }
   }
   return out;
@@ -523,6 +532,12 @@ struct compiled {
   static constexpr hash_key<words> key = runtime_key();
 
   static constexpr size_t full = shared ? words - 1 : words;
+  // The words in one statement, which clang counts as one step, not one a word: so a part of 32
+  // words costs the table no more steps than one of a word.
+  template <size_t... J>
+  static constexpr void copy_words(uint64_t* to, const uint64_t* from, std::index_sequence<J...>) {
+    ((to[J] = from[J]), ...);
+  }
   using table_type = slot_table<full, shared, slots>;
   static constexpr table_type build() {
     table_type t{};
@@ -530,10 +545,8 @@ struct compiled {
       const part<words>& p = facts::parts.at[i];
       auto& slot = t.at[slot_of(p.hash, facts::placed.bucket_mult[bucket_of(p.hash, bucket_bits)],
                                 slot_bits)];
-      // A loop's body of one statement costs clang one step a word, not two.
       if constexpr (full > 0) {
-        for (size_t j = 0; j < full; ++j)
-          slot.full[j] = p.word[j];
+        copy_words(slot.full, p.word, std::make_index_sequence<full>());
       }
       if constexpr (shared) {
         slot.last = static_cast<uint32_t>(p.word[words - 1]);
