@@ -5,7 +5,8 @@
 
 #include <cstddef>
 
-// One list text as `name` (wchar_t), `name##_narrow` (char), `name##_u16` and `name##_u32`.
+// One list text as `name` (wchar_t), `name##_narrow` (char), `name##_u16` and `name##_u32`; the
+// tests declare more lists with it.
 #define KWSEL_CT_TEST_LIST(name, text)               \
   inline constexpr wchar_t name[] = L"" text;        \
   inline constexpr char name##_narrow[] = text;      \
@@ -42,5 +43,3 @@ KWSEL_CT_TEST_LIST(
     "sba|plw|jba|tuc|pcx|jke|cco|rlx|bxx|wez|klc|vpc|nza|psa|tvm|msa|tcc|cud|inx|kmx|wso|"
     "oor|cqy|qaj|tcp|ahw|dpy|tvp|ial|jev|tgq|fyk|vop|hkm|vig|unz|zyg|gmh|skg|eep|lbw|cif|"
     "dop|ign")
-
-#undef KWSEL_CT_TEST_LIST

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kwsel/kwsel_ct.h"
+#include "tests/kwsel_ct_rule.h"
 
 #define KWSEL_CT_TEST_LIST(name, text)               \
   inline constexpr wchar_t name##_wide[] = L"" text; \
@@ -60,19 +61,6 @@ const Char* at_page_end(const guarded_page& g, const text<Char>& key, bool termi
     at[key.size()] = Char(0);
   }
   return at;
-}
-
-template <class Char>
-std::vector<text<Char>> tokens_of(const Char* list) {
-  std::vector<text<Char>> tokens(1);
-  for (const Char* p = list; *p != Char(0); ++p) {
-    if (*p == Char('|')) {
-      tokens.emplace_back();
-    } else {
-      tokens.back().push_back(*p);
-    }
-  }
-  return tokens;
 }
 
 template <class Char>
@@ -163,11 +151,8 @@ void expect_answer(const guarded_page& g, const text<kwsel_ct_detail::char_of<li
   ++t->keys;
   if ((terminated != expected || counted != expected || viewed != expected) &&
       ++t->failures <= 20) {
-    std::string shown;
-    for (Char c : key) {
-      shown += std::to_string(kwsel_ct_detail::code(c)) + " ";
-    }
-    ADD_FAILURE() << name << " (rule " << rule << "): key of codes [ " << shown << "] expected "
+    ADD_FAILURE() << name << " (rule " << rule << "): key of codes [ " << kwsel_ct_rule::codes(key)
+                  << "] expected "
                   << expected << ", terminated " << terminated << ", with length " << counted
                   << ", as a view " << viewed;
   }
@@ -176,8 +161,7 @@ void expect_answer(const guarded_page& g, const text<kwsel_ct_detail::char_of<li
 template <const auto& list, unsigned rule = kwsel_first>
 size_t expect_exact_on(const guarded_page& g, const char* name) {
   using Char = kwsel_ct_detail::char_of<list>;
-  std::vector<text<Char>> tokens = tokens_of(list);
-  std::map<text<Char>, int> parts = answer_of_each_part(tokens, rule);
+  std::map<text<Char>, int> parts = answer_of_each_part(kwsel_ct_rule::tokens_of(list), rule);
   std::vector<Char> extensions = foreign_characters<Char>();
   for (Char c = Char('a'); c <= Char('z'); ++c) {
     extensions.push_back(c);

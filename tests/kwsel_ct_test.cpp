@@ -16,6 +16,7 @@
 
 #include "bench/workloads.h"
 #include "tests/kwsel_ct_lists.h"
+#include "tests/kwsel_ct_rule.h"
 
 namespace {
 
@@ -46,28 +47,7 @@ std::string printable(const text<Char>& s) {
   return out + "\"";
 }
 
-// The tokens of a list as the walker reads them (up to the first NUL).
-template <class Char>
-std::vector<text<Char>> tokens_of(const Char* list) {
-  std::vector<text<Char>> tokens;
-  text<Char> all(list);
-  if (all.empty()) {
-    return tokens;
-  }
-  text<Char> token;
-  for (Char c : all) {
-    if (c == Char('|')) {
-      tokens.push_back(token);
-      token.clear();
-    } else {
-      token.push_back(c);
-    }
-  }
-  if (all.back() != Char('|')) {
-    tokens.push_back(token);
-  }
-  return tokens;
-}
+using kwsel_ct_rule::tokens_of;
 
 // ASCII's letters in the other case: A-Z to a-z and a-z to A-Z, nothing else.
 template <class Char>
@@ -525,6 +505,142 @@ TEST(KwselCompiled, TestListsTakeBothShapesOfTheHash) {
   EXPECT_GT(kwsel_ct_detail::compiled<ct_largest>::bucket_bits, 0u);
   EXPECT_GT(kwsel_ct_detail::compiled<ct_largest_narrow>::bucket_bits, 0u);
 }
+
+// Lists built to defeat a hash that sums the packed words: pairs of tokens that differ only in
+// the top characters of two words, where a difference in one word's top character can cancel
+// against the other's. In each width: 26 x 26 tokens of two words whose top characters are two
+// letters, and the pair of a wide character and a letter that made a linear hash refuse the list.
+// clang-format off
+#define PAIRS_OF(word0, word1, x)                                                               \
+  word0 x word1 "a|" word0 x word1 "b|" word0 x word1 "c|" word0 x word1 "d|" word0 x word1 "e|" \
+  word0 x word1 "f|" word0 x word1 "g|" word0 x word1 "h|" word0 x word1 "i|" word0 x word1 "j|" \
+  word0 x word1 "k|" word0 x word1 "l|" word0 x word1 "m|" word0 x word1 "n|" word0 x word1 "o|" \
+  word0 x word1 "p|" word0 x word1 "q|" word0 x word1 "r|" word0 x word1 "s|" word0 x word1 "t|" \
+  word0 x word1 "u|" word0 x word1 "v|" word0 x word1 "w|" word0 x word1 "x|" word0 x word1 "y|" \
+  word0 x word1 "z|"
+#define TOP_PAIRS(word0, word1)                                                                \
+  PAIRS_OF(word0, word1, "a") PAIRS_OF(word0, word1, "b") PAIRS_OF(word0, word1, "c")          \
+  PAIRS_OF(word0, word1, "d") PAIRS_OF(word0, word1, "e") PAIRS_OF(word0, word1, "f")          \
+  PAIRS_OF(word0, word1, "g") PAIRS_OF(word0, word1, "h") PAIRS_OF(word0, word1, "i")          \
+  PAIRS_OF(word0, word1, "j") PAIRS_OF(word0, word1, "k") PAIRS_OF(word0, word1, "l")          \
+  PAIRS_OF(word0, word1, "m") PAIRS_OF(word0, word1, "n") PAIRS_OF(word0, word1, "o")          \
+  PAIRS_OF(word0, word1, "p") PAIRS_OF(word0, word1, "q") PAIRS_OF(word0, word1, "r")          \
+  PAIRS_OF(word0, word1, "s") PAIRS_OF(word0, word1, "t") PAIRS_OF(word0, word1, "u")          \
+  PAIRS_OF(word0, word1, "v") PAIRS_OF(word0, word1, "w") PAIRS_OF(word0, word1, "x")          \
+  PAIRS_OF(word0, word1, "y") PAIRS_OF(word0, word1, "z")
+// clang-format on
+// 8 bits a character: the top bytes of two words, alone (one bucket, two words) and 676 times.
+KWSEL_CT_TEST_LIST(ct_top_pair, "aaaaaaaaaaaaaaan|aaaaaaabaaaaaaaa")
+KWSEL_CT_TEST_LIST(ct_top_bytes, TOP_PAIRS("aaaaaaa", "aaaaaaa"))
+KWSEL_CT_TEST_LIST(ct_channel_setting, TOP_PAIRS("channel", "setting"))
+// 16 bits: the top characters of two words of four.
+inline constexpr char16_t ct_top_16_u16[] = u"" TOP_PAIRS("aaa", "aaa") u"aaaaaaaa|aaa\u8D9Caaab";
+inline constexpr char32_t ct_top_16_u32[] = U"" TOP_PAIRS("aaa", "aaa") U"aaaaaaaa|aaa\u8D9Caaab";
+inline constexpr wchar_t ct_top_16[] = L"" TOP_PAIRS("aaa", "aaa") L"aaaaaaaa|aaa\u8D9Caaab";
+// 32 bits: the second characters of two words of two.
+inline constexpr char32_t ct_top_32_u32[] = U"" TOP_PAIRS("a", "a") U"aaaa|a\U0002ACF7a\u14C3";
+#undef TOP_PAIRS
+#undef PAIRS_OF
+
+// The characters of a list, once each, and the one above its largest.
+template <const auto& list>
+std::vector<kwsel_ct_detail::char_of<list>> characters_of() {
+  using Char = kwsel_ct_detail::char_of<list>;
+  std::vector<Char> out;
+  uint32_t top = 0;
+  for (const Char* p = list; *p != Char(0); ++p) {
+    if (*p != Char('|') && std::find(out.begin(), out.end(), *p) == out.end()) {
+      out.push_back(*p);
+      top = kwsel_ct_detail::code(*p) > top ? kwsel_ct_detail::code(*p) : top;
+    }
+  }
+  out.push_back(static_cast<Char>(top + 1));
+  return out;
+}
+
+// kwsel_ct_fits says whether kwsel_ct compiles, so a list it refuses is a failure here, not an
+// error of the build.
+template <const auto& list>
+void expect_rule_on_every_part(const char* name) {
+  if constexpr (kwsel_ct_fits<list>) {
+    kwsel_ct_rule::expect_rule_answers<list>(name, characters_of<list>());
+  } else {
+    ADD_FAILURE() << name << ": refused";
+  }
+}
+
+TEST(KwselCompiled, TakesListsWhoseWordsTopCharactersWouldCancelInASum) {
+  expect_rule_on_every_part<ct_top_pair_narrow>("ct_top_pair_narrow");
+  expect_rule_on_every_part<ct_top_pair_u16>("ct_top_pair_u16");
+  expect_rule_on_every_part<ct_top_pair_u32>("ct_top_pair_u32");
+  expect_rule_on_every_part<ct_top_pair>("ct_top_pair");
+  expect_rule_on_every_part<ct_top_bytes_narrow>("ct_top_bytes_narrow");
+  expect_rule_on_every_part<ct_top_bytes_u16>("ct_top_bytes_u16");
+  expect_rule_on_every_part<ct_top_bytes_u32>("ct_top_bytes_u32");
+  expect_rule_on_every_part<ct_top_bytes>("ct_top_bytes");
+  expect_rule_on_every_part<ct_channel_setting_narrow>("ct_channel_setting_narrow");
+  expect_rule_on_every_part<ct_channel_setting_u16>("ct_channel_setting_u16");
+  expect_rule_on_every_part<ct_channel_setting_u32>("ct_channel_setting_u32");
+  expect_rule_on_every_part<ct_channel_setting>("ct_channel_setting");
+  expect_rule_on_every_part<ct_top_16_u16>("ct_top_16_u16");
+  expect_rule_on_every_part<ct_top_16_u32>("ct_top_16_u32");
+  expect_rule_on_every_part<ct_top_16>("ct_top_16");
+  expect_rule_on_every_part<ct_top_32_u32>("ct_top_32_u32");
+  // The shapes these take: two words of each width, one bucket for the pair, two levels else.
+  using kwsel_ct_detail::analysis;
+  EXPECT_EQ(analysis<ct_top_pair_narrow>::words, 2u);
+  EXPECT_EQ(analysis<ct_top_pair_narrow>::placed.shape.bucket_bits, 0u);
+  EXPECT_EQ(analysis<ct_top_bytes_narrow>::words, 2u);
+  EXPECT_GT(analysis<ct_top_bytes_narrow>::placed.shape.bucket_bits, 0u);
+  EXPECT_EQ(analysis<ct_top_16_u16>::width, 16u);
+  EXPECT_EQ(analysis<ct_top_16_u16>::words, 2u);
+  EXPECT_EQ(analysis<ct_top_32_u32>::width, 32u);
+  EXPECT_EQ(analysis<ct_top_32_u32>::words, 2u);
+}
+
+// The answers in constant expressions, in every key form, over one bucket, two levels, and
+// characters of 16 and 32 bits: each is evaluated by the compiler (a constexpr variable), and
+// compared here at run time, so that a wrong answer fails this test rather than the build.
+inline constexpr char ct_two_words[] = "loopsandloops|repeatedly";
+struct constant_case {
+  const char* what;
+  int answer;
+  int expected;
+};
+constexpr constant_case constant_cases[] = {
+    {"L\"sub\"", kwsel_ct<ct_op_list>(L"sub"), 9},
+    {"L\"s\"", kwsel_ct<ct_op_list>(L"s"), 4},
+    {"L\"sux\"", kwsel_ct<ct_op_list>(L"sux"), kwsel_none},
+    {"L\"addx\", 3", kwsel_ct<ct_op_list>(L"addx", 3), 0},
+    {"L\"addx\", 4", kwsel_ct<ct_op_list>(L"addx", 4), kwsel_none},
+    {"\"mu\" as a view", kwsel_ct<ct_op_list_narrow>(std::string_view("mul 3", 2)), 6},
+    {"two words", kwsel_ct<ct_two_words>("repeatedl"), 1},
+    {"two words with a length", kwsel_ct<ct_two_words>("loopsandloops", 13), 0},
+    {"two words and one more", kwsel_ct<ct_two_words>("repeatedlyy"), kwsel_none},
+    {"two levels", kwsel_ct<ct_largest_narrow>("ign"), 127},
+    {"two levels, a miss", kwsel_ct<ct_largest_narrow>("igx"), kwsel_none},
+    {"16 bits", kwsel_ct<ct_bmp_u16>(u"\uFF61"), 1},
+    {"32 bits as a view", kwsel_ct<ct_astral_u32>(std::u32string_view(U"\U0001F600")), 3},
+    {"the empty list", kwsel_ct<ct_empty_list>(L""), kwsel_none},
+    {"the empty list with a length", kwsel_ct<ct_empty_list>(L"", 0), kwsel_none},
+};
+
+TEST(KwselCompiled, AnswersInConstantExpressions) {
+  for (const constant_case& c : constant_cases) {
+    EXPECT_EQ(c.answer, c.expected) << c.what;
+  }
+}
+
+// kwsel_ct_fits of anything that is no array of characters is false, not an error.
+inline constexpr const char* pointer_list = "add|sub";
+inline constexpr float number_list[] = {1, 2, 0};
+inline constexpr char nested_list[2][4] = {"add", "sub"};
+inline constexpr int scalar_list = 0;
+static_assert(!kwsel_ct_fits<pointer_list>);
+static_assert(!kwsel_ct_fits<number_list>);
+static_assert(!kwsel_ct_fits<nested_list>);
+static_assert(!kwsel_ct_fits<scalar_list>);
+static_assert(kwsel_ct_fits<ct_op_list_narrow>);
 
 // The compiled copy of the workload keywords is the program's list.
 TEST(KwselCompiled, TestListOfWorkloadKeywordsIsTheProgramsList) {

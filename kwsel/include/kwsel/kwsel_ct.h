@@ -7,7 +7,9 @@
 //   kwsel_ct<ops>(std::wstring_view(word));
 //
 // Needs C++17 (an `auto` template parameter, `if constexpr`); g++'s and clang's default limits of
-// compile-time evaluation suffice for every list it takes (no -fconstexpr-steps). Its limits:
+// compile-time evaluation suffice for every list it takes, in every character type (no
+// -fconstexpr-steps, no -fconstexpr-ops-limit). Every key form is constexpr: with a key known at
+// compile time the answer is a constant expression. Its limits:
 // tokens of at most 64 characters and at most 32768 distinct leading parts (about 5900 keywords
 // of seven letters), in a list array of at most 65536 characters. The compile time and memory by
 // list size are tabled in docs/compiled.md (at 1000 such keywords, about 1 s and 120 MB).
@@ -19,6 +21,8 @@
 // into 64-bit words at the narrowest width (8, 16 or 32 bits) that holds every character of the
 // list, and a two-level hash-and-displace places each part in a slot of its own: one hash of the
 // packed words picks a bucket by its top bits, and the bucket's odd multiplier places its parts.
+// The hash folds its upper half into its lower half between words, so that no two words'
+// characters can cancel in the bits that pick the bucket and the slot.
 // A match packs the key as it reads it, loads one bucket multiplier and one slot, and compares
 // words: a key that is not the part stored there selects nothing. A list of a few parts keeps a
 // single bucket, whose multiplier folds into the hash, and no bucket load.
@@ -37,6 +41,7 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <utility>  // index_sequence
 
 #include "kwsel/attributes.h"
 #include "kwsel/kwsel.h"  // kwsel_none, kwsel_ambiguous
@@ -56,9 +61,15 @@ namespace kwsel_ct_detail {
 
 constexpr unsigned all_rules = kwsel_unique | kwsel_fold_case;
 
-// The limits keep every compile-time evaluation within the compilers' default budgets (clang:
-// a million steps per constant; g++: 262144 iterations per loop): the trie walk costs a few steps
-// per character of the list, the placement a few per distinct part.
+// The limits keep every compile-time evaluation within both compilers' default budgets, in every
+// character type and packing width, with a margin of a fifth under each: clang counts steps,
+// 1,048,576 per constant expression (-fconstexpr-steps), and a list at all three limits needs at
+// most about 800,000 (76%); g++ counts operations, 33,554,432 per constant expression
+// (-fconstexpr-ops-limit), and such a list needs at most about 25 million (75%, with characters
+// of 32 bits; 12 to 15 million at 8 and 16); g++'s 262,144 iterations per loop
+// (-fconstexpr-loop-limit) no loop here comes near. So kwsel_ct_fits is what compiles. The trie
+// walk costs a few steps per character of the list, the placement and the table a few per
+// distinct part, whatever its width (its words are copied in one statement).
 constexpr size_t max_list_array = 65536;   // characters of the list's array, its NUL included
 constexpr size_t max_parts = 32768;        // distinct leading parts, the empty key included
 constexpr size_t max_longest = 64;         // characters of the longest token
@@ -74,8 +85,25 @@ constexpr bool is_character =
 template <const auto& list>
 using list_type = std::remove_reference_t<decltype(list)>;
 
+// The element of the list's array, or the list's own type if it is no array.
 template <const auto& list>
-using char_of = std::remove_const_t<std::remove_extent_t<list_type<list>>>;
+using element_of = std::remove_const_t<std::remove_extent_t<list_type<list>>>;
+
+template <const auto& list>
+constexpr bool is_list = std::is_array<list_type<list>>::value&& is_character<element_of<list>>;
+
+template <bool IsList, class Element>
+struct key_character {};
+
+template <class Element>
+struct key_character<true, Element> {
+  using type = Element;
+};
+
+// The key's character type, only for a list of characters: for any other, kwsel_ct's key forms
+// drop out, and the form that takes any key gives the one message.
+template <const auto& list>
+using char_of = typename key_character<is_list<list>, element_of<list>>::type;
 
 // Characters are compared and hashed by code value, as unsigned numbers.
 template <class Char>
@@ -198,9 +226,30 @@ constexpr uint64_t next_random(uint64_t* state) {
 
 constexpr uint64_t seed = 0x6B77'7365'6C5F'6374ull;
 
-// The first-level hash: each packed word times its own odd multiplier, plus an offset, so the empty
-// key does not always land in slot 0. The length adds nothing: no character is 0, so the packed
-// words already tell every length apart, and hashing it would cost a register move per character.
+// The first-level hash: the offset (so the empty key does not always land in slot 0), then each
+// packed word times its own odd multiplier added in turn, the sum's upper half folded into its
+// lower half before the next word. A product carries a word's characters only upward, and a
+// word's top character sits in the top bits already: summed alone, two words' top characters
+// could cancel there (the top bytes of "channel?" and "setting?" give at most 256 sums, whatever
+// the multipliers), leaving two parts one hash. Folded, an earlier word's top bits reach the low
+// bits before the next word is added, and every step is a bijection of the running hash. The
+// length adds nothing: no character is 0, so the packed words already tell every length apart.
+//
+//   h = offset; h = fold_halves(h + w[0] * m[0]); ... h = fold_halves(h + w[W-2] * m[W-2]); h +=
+//   w[W-1] * m[W-1]
+//
+// fold_halves undoes itself (the shift by 32 leaves the upper half as it was), so the zero words
+// after a short part fold the hash once or not at all.
+constexpr uint64_t fold_halves(uint64_t h) {
+  return h ^ (h >> 32);
+}
+
+// The hash of a part whose last nonzero word is word `at` of `words`: `sum` is the running hash
+// with that word added, before the folds of the zero words after it.
+constexpr uint64_t after_zero_words(uint64_t sum, size_t at, size_t words) {
+  return (words - 1 - at) % 2 != 0 ? fold_halves(sum) : sum;
+}
+
 template <size_t Words>
 struct hash_key {
   uint64_t word_mult[Words];
@@ -263,28 +312,34 @@ constexpr part_list<Words, Bound> distinct_parts(const Char (&list)[N], const li
   edge_table edges{};
   node_marks marks{};
   uint32_t nodes = 0;
-  out.at[out.count++] = part<Words>{{}, key.offset, 0};  // the empty key, first token's
+  out.at[out.count++] =
+      part<Words>{{}, after_zero_words(key.offset, 0, Words), 0};  // the empty key
   // Statements are what clang's evaluator counts, a million by default: each character of the
-  // list costs a handful, so the step is written as few statements as it reads clearly in.
+  // list costs one per statement of the step (four, and one per probe of the edge table), so the
+  // step is written in as few as it reads clearly in.
   size_t i = 0;
   for (int token = 0; static_cast<size_t>(token) < shape.tokens; ++token, ++i) {
-    part<Words> p{{}, key.offset, token};
+    part<Words> p{{}, 0, token};
+    uint64_t before = key.offset;  // the hash of the words before the current one, folded
     uint32_t node = 0;
-    for (size_t start = i; i < shape.length && list[i] != Char('|'); ++i) {
-      uint64_t edge = uint64_t{node} << 32 | code(list[i]),
-               e = (edge * 0x9E3779B97F4A7C15ull) >> (64 - edge_bits),
-               packed = uint64_t{code(list[i])} << (Width * ((i - start) % per_word));
-      p.word[(i - start) / per_word] |= packed,
-          p.hash += packed * key.word_mult[(i - start) / per_word];
-      while (edges.child[e] != 0 && edges.edge[e] != edge) {
+    uint64_t edge = 0, e = 0;
+    // The character's place: word `at`, `within` characters from its start.
+    for (size_t at = 0, within = 0; i < shape.length && list[i] != Char('|');
+         ++i, at += ++within == per_word, within %= per_word) {
+      edge = uint64_t{node} << 32 | code(list[i]),
+      e = (edge * 0x9E3779B97F4A7C15ull) >> (64 - edge_bits),
+      before = within == 0 && at > 0 ? fold_halves(before + p.word[at - 1] * key.word_mult[at - 1])
+                                     : before,
+      p.word[at] |= uint64_t{code(list[i])} << (Width * within);
+      while (edges.child[e] != 0 && edges.edge[e] != edge)
         e = (e + 1) & (edge_slots - 1);
-      }
-      if (edges.child[e] != 0) {
-        node = edges.child[e], void(unique && (marks.shared[node] = true));
-      } else {
-        // A new part: where the token leaves the trie (its later characters land here too).
-        edges.edge[e] = edge, edges.child[e] = node = ++nodes, out.at[out.count++] = p;
-      }
+      // Down the trie (a node a later token passes through is led by two tokens or more), or a
+      // new part where the token leaves it (its later characters land here too).
+      edges.child[e] != 0
+          ? void((node = edges.child[e], unique && (marks.shared[node] = true)))
+          : void((edges.edge[e] = edge, edges.child[e] = node = ++nodes,
+                  p.hash = after_zero_words(before + p.word[at] * key.word_mult[at], at, Words),
+                  out.at[out.count++] = p));
     }
     // One statement a token: clang's steps again.
     if (unique ? marks.ends[node] != 0 : out.at[node].answer != token) {
@@ -342,12 +397,14 @@ constexpr size_t slot_of(uint64_t hash, uint64_t mult, unsigned slot_bits) {
   return to_size((hash * mult) >> (64 - slot_bits));
 }
 
-// One bucket: a multiplier under which every part of a few finds a free slot of its own.
+// One bucket: a multiplier under which every part of a few finds a free slot of its own. Over
+// one word it folds into the hash and has all 64 bits; over more, the match multiplies the hash by
+// it, so it is below 2^31, an immediate operand of the multiplication.
 template <size_t Words, size_t Bound, size_t Slots>
 constexpr bool single_level(const part_list<Words, Bound>& parts, unsigned slot_bits,
                             uint64_t* state, uint64_t* mult) {
   for (int trial = 0; trial < single_level_trials; ++trial) {
-    *mult = next_random(state) | 1u;
+    *mult = (Words == 1 ? next_random(state) : next_random(state) >> 33) | 1u;
     bool taken[Slots] = {};
     size_t i = 0;
     for (; i < parts.count; ++i) {
@@ -474,10 +531,31 @@ struct slot_table {
   slot_entry<Full, Shared> at[Slots];
 };
 
+// The walks of the list as the rule reads it (folded under kwsel_fold_case), evaluated only where
+// the checks before them hold, so that no list (a pointer, an array of numbers or of arrays) is a
+// hard error inside them.
+template <const auto& list, bool Within, bool Fold>
+constexpr list_shape shape_of() {
+  if constexpr (Within) {
+    return measure(list_text<list, Fold>::at);
+  } else {
+    return list_shape{};
+  }
+}
+
+template <const auto& list, bool Within, bool Fold, size_t Words, unsigned Width, size_t Bound,
+          unsigned Rule>
+constexpr part_list<Words, Bound> parts_of(const list_shape& shape, const hash_key<Words>& key) {
+  if constexpr (Within) {
+    return distinct_parts<Words, Width, Bound, Rule>(list_text<list, Fold>::at, shape, key);
+  } else {
+    return part_list<Words, Bound>{};
+  }
+}
+
 template <const auto& list, unsigned Rule = kwsel_first>
 struct analysis {
-  using Char = char_of<list>;
-  static constexpr bool takes_type = std::is_array<list_type<list>>::value && is_character<Char>;
+  static constexpr bool takes_type = is_list<list>;
   static constexpr size_t array_length =
       takes_type ? sizeof list / sizeof(std::remove_extent_t<list_type<list>>) : 0;
   // Checked before anything reads the list, so an overlong one costs no evaluation.
@@ -485,8 +563,7 @@ struct analysis {
   static constexpr bool folds = (Rule & kwsel_fold_case) != 0;
   // The list as the walk reads it: folded under kwsel_fold_case.
   static constexpr bool read_folded = folds && within_array;
-  static constexpr const auto& text = list_text<list, read_folded>::at;
-  static constexpr list_shape shape = within_array ? measure(text) : list_shape{};
+  static constexpr list_shape shape = shape_of<list, within_array, read_folded>();
   static constexpr bool within_shape =
       within_array && shape.terminated && shape.longest <= max_longest;
   static constexpr size_t longest = within_shape ? shape.longest : 0;
@@ -495,8 +572,7 @@ struct analysis {
   static constexpr hash_key<words> key = make_hash_key<words>();
   static constexpr size_t bound = within_shape ? shape.length + 1 : 0;
   static constexpr part_list<words, bound> parts =
-      within_shape ? distinct_parts<words, width, bound, Rule>(text, shape, key)
-                   : part_list<words, bound>{};
+      parts_of<list, within_shape, read_folded, words, width, bound, Rule>(shape, key);
   static constexpr bool within_parts = within_shape && parts.count <= max_parts;
   static constexpr size_t buckets =
       within_parts && parts.count > 0 ? size_t{1} << two_level_layout(parts.count).bucket_bits : 1;
@@ -508,14 +584,11 @@ struct analysis {
 template <const auto& list, unsigned Rule = kwsel_first>
 struct compiled {
   using facts = analysis<list, Rule>;
-  using Char = typename facts::Char;
+  using Char = char_of<list>;
   static_assert((Rule & ~all_rules) == 0,
                 "kwsel_ct: the rule is kwsel_first, or kwsel_unique and kwsel_fold_case combined "
                 "with |");
-  static_assert(facts::takes_type,
-                "kwsel_ct: the list must be a constexpr array of char, wchar_t, char16_t or "
-                "char32_t");
-  static_assert(!facts::takes_type || facts::within_array,
+  static_assert(facts::within_array,
                 "kwsel_ct: the list's array is longer than the 65536 characters it handles");
   static_assert(!facts::within_array || facts::shape.terminated,
                 "kwsel_ct: the list must end with a NUL character");
@@ -549,10 +622,11 @@ struct compiled {
     }
   }
 
-  // One bucket: its multiplier folded into the first-level hash.
+  // One bucket over one word: its multiplier multiplied into the first-level hash's multipliers.
+  static constexpr bool mult_in_key = single && words == 1;
   static constexpr hash_key<words> runtime_key() {
     hash_key<words> k = facts::key;
-    if (single) {
+    if (mult_in_key) {
       for (uint64_t& m : k.word_mult) {
         m *= facts::placed.bucket_mult[0];
       }
@@ -563,6 +637,12 @@ struct compiled {
   static constexpr hash_key<words> key = runtime_key();
 
   static constexpr size_t full = shared ? words - 1 : words;
+  // The words in one statement, which clang counts as one step, not one a word: so a part of 32
+  // words costs the table no more steps than one of a word.
+  template <size_t... J>
+  static constexpr void copy_words(uint64_t* to, const uint64_t* from, std::index_sequence<J...>) {
+    ((to[J] = from[J]), ...);
+  }
   using table_type = slot_table<full, shared, slots>;
   static constexpr table_type build() {
     table_type t{};
@@ -571,9 +651,7 @@ struct compiled {
       auto& slot = t.at[slot_of(p.hash, facts::placed.bucket_mult[bucket_of(p.hash, bucket_bits)],
                                 slot_bits)];
       if constexpr (full > 0) {
-        for (size_t j = 0; j < full; ++j) {
-          slot.full[j] = p.word[j];
-        }
+        copy_words(slot.full, p.word, std::make_index_sequence<full>());
       }
       if constexpr (shared) {
         slot.last = static_cast<uint32_t>(p.word[words - 1]);
@@ -609,19 +687,22 @@ struct compiled {
     }
   }
 
-  KWSEL_ALWAYS_INLINE static void pack(uint64_t* word, size_t at, uint32_t c) {
+  KWSEL_ALWAYS_INLINE static constexpr void pack(uint64_t* word, size_t at, uint32_t c) {
     word[at / per_word] |= uint64_t{c} << (width * (at % per_word));
   }
 
   // The packed key of `length` characters, none of them 0 or wider than the packing.
-  KWSEL_ALWAYS_INLINE static int lookup(const uint64_t* word) {
+  KWSEL_ALWAYS_INLINE static constexpr int lookup(const uint64_t* word) {
     uint64_t hash = key.offset;
-    for (size_t j = 0; j < words; ++j) {
-      hash += word[j] * key.word_mult[j];
+    for (size_t j = 0; j + 1 < words; ++j) {
+      hash = fold_halves(hash + word[j] * key.word_mult[j]);
     }
+    hash += word[words - 1] * key.word_mult[words - 1];
     uint64_t mult = 1;
     if constexpr (!single) {
       mult = mults.at[hash >> (64 - bucket_bits)];
+    } else if constexpr (!mult_in_key) {
+      mult = facts::placed.bucket_mult[0];
     }
     const auto& slot = table.at[to_size((hash * mult) >> (64 - slot_bits))];
     uint64_t diff = 0;
@@ -670,7 +751,7 @@ struct checked_rule {
 // rule changes only the answers in the table (kwsel_unique: kwsel_ambiguous where the key leads
 // two tokens or more and equals none).
 template <const auto& list, unsigned rule = kwsel_first>
-KWSEL_ALWAYS_INLINE inline int kwsel_ct(const kwsel_ct_detail::char_of<list>* key) {
+KWSEL_ALWAYS_INLINE constexpr int kwsel_ct(const kwsel_ct_detail::char_of<list>* key) {
   using form = kwsel_ct_detail::compiled<list, rule>;
   if constexpr (form::empty) {
     return kwsel_none;
@@ -698,7 +779,8 @@ KWSEL_ALWAYS_INLINE inline int kwsel_ct(const kwsel_ct_detail::char_of<list>* ke
 // The same for a key of `length` characters, not terminated (a parser's buffer): reads only
 // [key, key + length); every character counts, and a NUL matches no character of a token.
 template <const auto& list, unsigned rule = kwsel_first>
-KWSEL_ALWAYS_INLINE inline int kwsel_ct(const kwsel_ct_detail::char_of<list>* key, size_t length) {
+KWSEL_ALWAYS_INLINE constexpr int kwsel_ct(const kwsel_ct_detail::char_of<list>* key,
+                                           size_t length) {
   using form = kwsel_ct_detail::compiled<list, rule>;
   if constexpr (form::empty) {
     return kwsel_none;
@@ -724,7 +806,7 @@ KWSEL_ALWAYS_INLINE inline int kwsel_ct(const kwsel_ct_detail::char_of<list>* ke
 }
 
 template <const auto& list, unsigned rule = kwsel_first>
-KWSEL_ALWAYS_INLINE inline int kwsel_ct(
+KWSEL_ALWAYS_INLINE constexpr int kwsel_ct(
     std::basic_string_view<kwsel_ct_detail::char_of<list>> key) {
   return kwsel_ct<list, rule>(key.data(), key.size());
 }
@@ -732,20 +814,30 @@ KWSEL_ALWAYS_INLINE inline int kwsel_ct(
 // kwsel_ct for a list that must have no token that no key selects under the rule (the list is
 // checked where it compiles; the match is kwsel_ct's).
 template <const auto& list, unsigned rule = kwsel_first>
-KWSEL_ALWAYS_INLINE inline int kwsel_ct_checked(const kwsel_ct_detail::char_of<list>* key) {
+KWSEL_ALWAYS_INLINE constexpr int kwsel_ct_checked(const kwsel_ct_detail::char_of<list>* key) {
   return kwsel_ct<list, kwsel_ct_detail::checked_rule<list, rule>::value>(key);
 }
 
 template <const auto& list, unsigned rule = kwsel_first>
-KWSEL_ALWAYS_INLINE inline int kwsel_ct_checked(const kwsel_ct_detail::char_of<list>* key,
-                                                size_t length) {
+KWSEL_ALWAYS_INLINE constexpr int kwsel_ct_checked(const kwsel_ct_detail::char_of<list>* key,
+                                                   size_t length) {
   return kwsel_ct<list, kwsel_ct_detail::checked_rule<list, rule>::value>(key, length);
 }
 
 template <const auto& list, unsigned rule = kwsel_first>
-KWSEL_ALWAYS_INLINE inline int kwsel_ct_checked(
+KWSEL_ALWAYS_INLINE constexpr int kwsel_ct_checked(
     std::basic_string_view<kwsel_ct_detail::char_of<list>> key) {
   return kwsel_ct<list, kwsel_ct_detail::checked_rule<list, rule>::value>(key);
+}
+
+// A list that is no array of characters (a pointer, an array of numbers or of arrays): this
+// message, whatever the key is.
+template <const auto& list, unsigned rule = kwsel_first, class... Key>
+constexpr std::enable_if_t<!kwsel_ct_detail::is_list<list>, int> kwsel_ct(const Key&...) {
+  static_assert(kwsel_ct_detail::is_list<list>,
+                "kwsel_ct: the list must be a constexpr array of char, wchar_t, char16_t or "
+                "char32_t");
+  return kwsel_none;
 }
 
 #else
