@@ -77,6 +77,18 @@ function(kwsel_add_rejection_test)
                                               TIMEOUT ${KWSEL_TEST_TIMEOUT} LABELS ${arg_LABEL})
 endfunction()
 
+# kwsel_add_constant_test(NAME name SOURCE source): the source, whose static_asserts state
+# answers, must compile: this build's compiler, syntax only, C++17, with the facility's include
+# root as include directory. Compiled when the test runs, so a wrong answer fails the test, not
+# the build.
+function(kwsel_add_constant_test)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;SOURCE" "")
+  add_test(NAME ${arg_NAME}
+    COMMAND ${CMAKE_CXX_COMPILER} -std=c++17 -fsyntax-only -Wall -Wextra -Werror
+            -I${PROJECT_SOURCE_DIR}/kwsel/include ${arg_SOURCE})
+  set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${KWSEL_TEST_TIMEOUT} LABELS unit)
+endfunction()
+
 # kwsel_program_launcher(VAR TARGET): a file that, executed as it is, runs TARGET as this build
 # runs it, for the tests that start the program themselves: the program, or in a cross build a
 # script that starts it under the emulator (whose process then takes the program's signals).

@@ -10,7 +10,7 @@
 
 #include "kwsel/kwsel_ct.h"
 #include "kwsel_ct_limit_lists.h"  // written by the build: ct_limit_WIDTH, ct_limit_WIDTH_over
-#include "tests/kwsel_ct_rule.h"
+#include "kwsel_ct_rule.h"
 
 namespace {
 

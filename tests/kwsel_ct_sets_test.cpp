@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "kwsel/kwsel_ct.h"
-#include "tests/kwsel_ct_rule.h"
+#include "kwsel_ct_rule.h"
 
 #define KWSEL_CT_TEST_LIST(name, text)               \
   inline constexpr wchar_t name##_wide[] = L"" text; \
@@ -152,9 +152,8 @@ void expect_answer(const guarded_page& g, const text<kwsel_ct_detail::char_of<li
   if ((terminated != expected || counted != expected || viewed != expected) &&
       ++t->failures <= 20) {
     ADD_FAILURE() << name << " (rule " << rule << "): key of codes [ " << kwsel_ct_rule::codes(key)
-                  << "] expected "
-                  << expected << ", terminated " << terminated << ", with length " << counted
-                  << ", as a view " << viewed;
+                  << "] expected " << expected << ", terminated " << terminated << ", with length "
+                  << counted << ", as a view " << viewed;
   }
 }
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bench/workloads.h"
+#include "kwsel_ct_rule.h"
 #include "tests/kwsel_ct_lists.h"
-#include "tests/kwsel_ct_rule.h"
 
 namespace {
 
