@@ -45,10 +45,9 @@ import sys
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(TOOLS)
 sys.path.insert(0, os.path.join(TOOLS, "charts"))
-sys.path.insert(0, os.path.join(ROOT, "suite", "gate"))
 sys.path.insert(0, os.path.join(TOOLS, "lib"))
 import chart  # noqa: E402
-import instructions  # noqa: E402
+import instruction_counts  # noqa: E402
 import layouts  # noqa: E402
 import needs  # noqa: E402
 import rounds  # noqa: E402
@@ -104,7 +103,7 @@ def counts_only(program, bench, out):
     """Counts the instructions per call and prints their table: the standard library alone."""
     counts_file = os.path.join(out, "instructions.txt")
     with open(counts_file, "w") as f:
-        f.write(instructions.format_table(instructions.count(program, bench)))
+        f.write(instruction_counts.format_table(instruction_counts.count(program, bench)))
     counted = chart.read_instructions(counts_file)
     panels = []  # in the order kwsel_bench registers them, as the full run prints them
     for name in rounds.benchmark_names(bench):
@@ -185,10 +184,10 @@ def main():
         json.dump(report, f, indent=1)
 
     print("callgrind: instructions per call ...", file=sys.stderr)
-    counts = instructions.count(program, bench)
+    counts = instruction_counts.count(program, bench)
     counts_file = os.path.join(out, "instructions.txt")
     with open(counts_file, "w") as f:
-        f.write(instructions.format_table(counts))
+        f.write(instruction_counts.format_table(counts))
 
     data = chart.figures(report)
     panels = chart.panels_of(report)

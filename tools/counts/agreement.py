@@ -14,7 +14,7 @@ words and more, not the suite's workload NAME. Printed per row:
 
 Both programs are pinned to one CPU (--cpu, default the last one this process may use), so they
 meet the same core and cache. Timings vary between runs on a shared machine; compare within a run.
---callgrind counts through suite/gate/callgrind.py, the project's one way to count (valgrind).
+--callgrind counts through tools/lib/callgrind.py, the project's one way to count (valgrind).
 Needs nothing beyond Python's standard library.
 
 usage: tools/counts/agreement.py [--build build/linux-x64] [--loops N] [--repeat R] [--passes P]
@@ -29,7 +29,7 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "suite", "gate"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import callgrind  # noqa: E402
 
 ROW = re.compile(r"^\s*(\S+) = ([0-9.]+) ms\s*$")

@@ -6,7 +6,7 @@ usage: tools/counts/scaling_callgrind.py KWSEL_SCALING [JOBS]
 
 Each count is one run of `KWSEL_SCALING --pass TECHNIQUE SET`, collecting only inside the timed
 pass (callgrind's --toggle-collect), so the count is the pass alone, the loop around the matcher
-included, divided by the stream's length. The runs go through suite/gate/callgrind.py, the
+included, divided by the stream's length. The runs go through tools/lib/callgrind.py, the
 project's one way to count, in its fixed environment (glibc's SSE2 string functions, every symbol
 bound at start, the C locale, the program started as ./kwsel_scaling). They run JOBS at a time
 (default: the CPUs this process may use); load changes no count. The slope is the least-squares
@@ -20,7 +20,6 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools", "charts"))
-sys.path.insert(0, os.path.join(ROOT, "suite", "gate"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import callgrind  # noqa: E402
 import needs  # noqa: E402

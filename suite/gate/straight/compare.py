@@ -14,7 +14,7 @@ its scan_* function divided by its calls. Each program runs twice, LOOPS and twi
 per workload: the difference is the cost of LOOPS calls in the steady state, without what only
 the first call pays. Both scan the same vector: the program's path, the work line and kwsel64's
 own options (the straight program takes the loop count from them too). The counts go through
-suite/gate/callgrind.py, the project's one way to count, in its fixed environment. Needs valgrind
+tools/lib/callgrind.py, the project's one way to count, in its fixed environment. Needs valgrind
 and a C compiler, and nothing beyond Python's standard library.
 """
 import os
@@ -23,7 +23,6 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
-sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import callgrind  # noqa: E402
 import needs  # noqa: E402
