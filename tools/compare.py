@@ -126,6 +126,7 @@ AGAINST_SEEDS = 1001
 
 def main(argv):
     args = parse(argv)
+    import cpu as cpu_use
     import layouts
     import rounds
     import stats
@@ -134,7 +135,7 @@ def main(argv):
     except re.error as e:
         sys.exit("compare.py: REGEX %r: %s" % (args.regex, e))
     program, path, path_b, lines = choose(args.build, args.a, args.b, args.regex, args.against)
-    cpu = rounds.pinned_cpu(args.cpu, "compare.py")
+    cpu = cpu_use.pinned_cpu(args.cpu, "compare.py")
     twice = args.a == args.b and not args.against
     names = list(dict.fromkeys(n for _, na, nb in lines for n in (na, nb)))
     print("%s: %d benchmarks, %d rounds%s on CPU %d ..." % (

@@ -51,6 +51,7 @@ import instruction_counts  # noqa: E402
 import layouts  # noqa: E402
 import needs  # noqa: E402
 import rounds  # noqa: E402
+import cpu  # noqa: E402
 
 
 def cpu_model():
@@ -151,7 +152,7 @@ def main():
     for p in (program, bench):
         if not os.access(p, os.X_OK):
             sys.exit("%s not found: build the linux-x64 preset with -DKWSEL_SUITE=ON" % p)
-    args.cpu = rounds.pinned_cpu(args.cpu, "results.py")
+    args.cpu = cpu.pinned_cpu(args.cpu, "results.py")
     names = [n for n in rounds.benchmark_names(bench) if re.search(args.filter, n)]
     if not names:
         sys.exit("no benchmark of kwsel_bench matches %r" % args.filter)

@@ -83,15 +83,10 @@ def figures(report):
                 median = statistics.median(times)
             result.setdefault(panel, {})[technique] = {
                 "median": median,
-                "q1": quartiles(times)[0] if times and len(times) > 1 else None,
-                "q3": quartiles(times)[2] if times and len(times) > 1 else None,
+                "q1": rounds.quartiles(times)[0] if times and len(times) > 1 else None,
+                "q3": rounds.quartiles(times)[2] if times and len(times) > 1 else None,
             }
     return result
-
-
-def quartiles(times):
-    """First quartile, median, third quartile, interpolated as the statistics module does."""
-    return statistics.quantiles(times, n=4, method="inclusive")
 
 
 def panels_of(report):

@@ -30,7 +30,6 @@ table; without one the script says so in one line and ends with status 3.
 """
 import argparse
 import json
-import math
 import os
 import statistics
 import sys
@@ -41,6 +40,8 @@ import needs  # noqa: E402
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 DOCS = os.path.join(TOOLS, "..", "docs")
 sys.path.insert(0, os.path.join(TOOLS, "lib"))
+import cpu  # noqa: E402
+from fit import slope  # noqa: E402
 import rounds  # noqa: E402
 
 DOCS_BEGIN = "<!-- fastest at each size: written by tools/charts/scaling_chart.py --docs -->"
@@ -105,17 +106,6 @@ def ns_per_match(report):
     if names:
         order = [t for t in names if t in order] + [t for t in order if t not in names]
     return aggregated, keywords, order
-
-
-def slope(points):
-    """Least-squares slope of log(y) against log(x); None with fewer than two counts."""
-    xs = [math.log(x) for x, _ in points]
-    ys = [math.log(y) for _, y in points]
-    if len(set(xs)) < 2:
-        return None
-    mx, my = statistics.fmean(xs), statistics.fmean(ys)
-    return (sum((x - mx) * (y - my) for x, y in zip(xs, ys))
-            / sum((x - mx) ** 2 for x in xs))
 
 
 def has_rounds(report):
@@ -212,7 +202,7 @@ def main(argv):
     # matplotlib for the chart, and scipy for the table of a run in rounds: asked before any run.
     needs.require(argv[0], "matplotlib", *(["scipy"] if args.run else []))
     if args.run:
-        run(args.run, args.json_path, rounds.pinned_cpu(args.cpu, "scaling_chart.py"),
+        run(args.run, args.json_path, cpu.pinned_cpu(args.cpu, "scaling_chart.py"),
             args.repetitions, args.min_time)
     with open(args.json_path) as f:
         report = json.load(f)
@@ -256,7 +246,7 @@ def main(argv):
 
 
 def draw(report, data, keywords, order, slopes, generated, out, docs):
-    # matplotlib only here: slope() serves the counts without it.
+    # matplotlib only here: the tables need none.
     plt = needs.pyplot(sys.argv[0])
     from matplotlib.lines import Line2D
     fig, ax = plt.subplots(figsize=(10, 6.5))

@@ -31,6 +31,7 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import callgrind  # noqa: E402
+import rounds  # noqa: E402
 
 ROW = re.compile(r"^\s*(\S+) = ([0-9.]+) ms\s*$")
 
@@ -64,12 +65,11 @@ def bench_ns(bench, argv, rows, repeat, min_time):
            "--benchmark_format=json", "--"] + argv
     out = subprocess.run(cmd, stdin=subprocess.DEVNULL, capture_output=True, text=True,
                          check=True).stdout
-    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
     result = {}
     for b in json.loads(out)["benchmarks"]:
         if b["run_type"] == "iteration":
             row = b["run_name"].split("/")[1]
-            result.setdefault(row, []).append(b["real_time"] * scale[b["time_unit"]])
+            result.setdefault(row, []).append(rounds.ns(b))
     return result
 
 
@@ -154,10 +154,10 @@ def main():
         if n != args.loops:
             fewer.append("%s %d" % (name, n))
         for _ in range(args.passes):
-            argv, rounds = runner_ms(program, words, n, args.repeat)
-            merge(at_n, rounds)
+            argv, rows = runner_ms(program, words, n, args.repeat)
+            merge(at_n, rows)
             merge(at_10n, runner_ms(program, words, 10 * n, args.repeat)[1])
-            merge(gb, bench_ns(bench, argv, list(rounds), args.repeat, args.min_time))
+            merge(gb, bench_ns(bench, argv, list(rows), args.repeat, args.min_time))
         for row in at_n:
             ms, ms10 = median(at_n[row]), median(at_10n[row])
             runner, bench_median = ms * 1e6 / n, median(gb[row])

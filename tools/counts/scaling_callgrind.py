@@ -19,12 +19,11 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tools", "charts"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import callgrind  # noqa: E402
 import needs  # noqa: E402
 import rounds  # noqa: E402
-from scaling_chart import slope  # noqa: E402
+from fit import slope  # noqa: E402
 
 
 def count(program, technique, set_name):
