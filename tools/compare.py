@@ -46,6 +46,7 @@ import sys
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(TOOLS)
 sys.path.insert(0, os.path.join(TOOLS, "lib"))
+import needs  # noqa: E402
 
 PROGRAMS = [("kwsel_bench", os.path.join("suite", "kwsel_bench")),
             ("kwsel_scaling", os.path.join("suite", "scaling", "kwsel_scaling"))]
@@ -126,6 +127,8 @@ AGAINST_SEEDS = 1001
 
 def main(argv):
     args = parse(argv)
+    # The statistics need scipy: said in one line before any round runs.
+    needs.require(sys.argv[0], "scipy", "numpy")
     import cpu as cpu_use
     import layouts
     import rounds

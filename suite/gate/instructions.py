@@ -38,7 +38,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
                                 "lib"))
-from instruction_counts import EXACT_BAND, count, figure, format_table, read_table  # noqa: E402,F401
+from instruction_counts import (  # noqa: E402,F401 (figure: the gate's tests build figures)
+    EXACT_BAND, count, figure, format_table, read_table)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TABLE = os.path.join(ROOT, "suite", "gate", "instructions.txt")

@@ -99,4 +99,13 @@ grep -q 'kwsel_bench: _tcscmp kwsel ' "$work/err" || fail "unknown technique: $(
 [ "$(compare --cpu 100000 kwsel gperf '^match/first$')" = 1 ] || fail "CPU 100000 accepted"
 grep -q "CPU 100000 is not one of this machine's" "$work/err" || fail "--cpu 100000: $(cat "$work/err")"
 
+# A program that fails: its own standard error and status are shown, not a traceback.
+mkdir -p "$work/broken/suite"
+printf '#!/bin/sh\necho "kwsel_bench: the planted failure" >&2\nexit 5\n' >"$work/broken/suite/kwsel_bench"
+chmod +x "$work/broken/suite/kwsel_bench"
+[ "$(compare --build "$work/broken" kwsel gperf)" = 1 ] || fail "a failing program: not status 1"
+grep -q "failed (status 5)" "$work/err" || fail "a failing program's status: $(cat "$work/err")"
+grep -q "^kwsel_bench: the planted failure$" "$work/err" || fail "a failing program: $(cat "$work/err")"
+grep -q "Traceback" "$work/err" && fail "a failing program ends in a traceback: $(cat "$work/err")"
+
 finish ok

@@ -29,10 +29,20 @@ WHOLE_WORD, LEADING_PART, KEYWORD_BEGINS_KEY = "whole_word", "leading_part", "ke
 BASELINE, WALKING_FORM, COMPILED_FORM, PEER = "baseline", "walking_form", "compiled_form", "peer"
 
 
+def output(argv, env=None):
+    """The standard output of `argv`; when it fails, ends the script with the program's own
+    standard error and status, not a traceback."""
+    r = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, text=True, env=env)
+    if r.returncode != 0:
+        sys.exit("%s failed (status %d)%s" % (" ".join(argv), r.returncode,
+                                              ":\n" + r.stderr.rstrip() if r.stderr.strip()
+                                              else ", with nothing on its standard error"))
+    return r.stdout
+
+
 def listed(program):
     """[(technique, semantics)] as `program` lists them (its --list_techniques), in its order."""
-    out = subprocess.run([program, "--list_techniques"], capture_output=True, text=True,
-                         check=True, stdin=subprocess.DEVNULL).stdout
+    out = output([program, "--list_techniques"])
     return [tuple(line.split("\t")[:2]) for line in out.splitlines() if line.strip()]
 
 
@@ -69,8 +79,7 @@ def repetitions(report):
 
 def benchmark_names(program):
     """Every benchmark of `program`, in its order."""
-    out = subprocess.run([program, "--benchmark_list_tests=true"], capture_output=True, text=True,
-                         check=True, stdin=subprocess.DEVNULL).stdout
+    out = output([program, "--benchmark_list_tests=true"])
     return [line.strip() for line in out.splitlines() if line.strip()]
 
 
@@ -96,14 +105,12 @@ def exact_filter(names):
 def _one_round(program, names, cpu, min_time, twice, extra, env=None):
     """The runs of one process of `program` pinned to `cpu` that runs the benchmarks `names`,
     in the program's order, each with its position in the order they ran in."""
-    out = subprocess.run(
+    out = output(
         ["taskset", "-c", str(cpu), program, "--benchmark_filter=" + exact_filter(names),
          "--benchmark_min_time=%g" % min_time,
          "--benchmark_repetitions=%d" % (2 if twice else 1),
          "--benchmark_enable_random_interleaving=true",
-         "--benchmark_report_aggregates_only=false", "--benchmark_format=json", *extra],
-        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-        text=True, check=True, env=env).stdout
+         "--benchmark_report_aggregates_only=false", "--benchmark_format=json", *extra], env)
     report = json.loads(out)
     rank = {n: i for i, n in enumerate(names)}
     runs = [b for b in report["benchmarks"] if b["run_type"] == "iteration"]

@@ -441,12 +441,17 @@ MUTANTS = [
 
     # A script that counts in an environment of its own (written in pieces: the test that
     # catches it reads this file too).
-    mutant("straight-own-environment", "suite/gate/straight/compare.py",
+    mutant("straight-own-environment", "suite/gate/straight/straight_comparison.py",
            "WORK_LINE = [",
            'SHORT_ENVIRONMENT = {"GLIBC_' 'TUNABLES": "glibc.cpu.hwcaps=-AVX2"}\nWORK_LINE = ['),
 
     # What the scripts need: one line and status 3 for a missing module, before any work.
     mutant("needs-argparse-status", "tools/lib/needs.py", "MISSING = 3", "MISSING = 2"),
+    mutant("compare-needs-unchecked", "tools/compare.py",
+           '    needs.require(sys.argv[0], "scipy", "numpy")\n', ""),
+    # A program that fails shows its own standard error.
+    mutant("rounds-program-stderr-dropped", "tools/lib/rounds.py",
+           '":\\n" + r.stderr.rstrip() if r.stderr.strip()', '":\\n" if r.stderr.strip()'),
     mutant("results-needs-checked-late", "tools/results.py",
            "    if not args.counts_only:\n        needs.require(sys.argv[0], \"matplotlib\", \"scipy\")\n",
            ""),

@@ -2,7 +2,7 @@
 """Counts the instructions of one workload call of each keyword-matching form in kwsel64 and in
 the straight implementation beside this script, on the same argument vector.
 
-usage: suite/gate/straight/compare.py [--check] [PROGRAM [LOOPS [WORK_DIR]]]
+usage: suite/gate/straight/straight_comparison.py [--check] [PROGRAM [LOOPS [WORK_DIR]]]
 
   PROGRAM   kwsel64 (default build/linux-x64/kwsel64)
   LOOPS     calls per workload (default 1000)
@@ -47,7 +47,7 @@ def per_call(once, twice, form, what):
     cost_1, calls_1 = once.get(form, (0, 0))
     cost_2, calls_2 = twice.get(form, (0, 0))
     if calls_2 <= calls_1:
-        sys.exit("compare.py: no calls of scan_%s counted in %s" % (form, what))
+        sys.exit("straight_comparison.py: no calls of scan_%s counted in %s" % (form, what))
     return (cost_2 - cost_1) / (calls_2 - calls_1)
 
 
@@ -63,7 +63,7 @@ def main(argv):
     loops = int(args[1]) if len(args) > 1 else 1000
     work = args[2] if len(args) > 2 else os.path.join(ROOT, "build", "straight")
     if not os.access(program, os.X_OK):
-        sys.exit("compare.py: %s not found: build the linux-x64 preset first" % program)
+        sys.exit("straight_comparison.py: %s not found: build the linux-x64 preset first" % program)
     os.makedirs(work, exist_ok=True)
     straight = os.path.join(work, "straight")
     subprocess.run([os.environ.get("CC", "gcc"), "-std=c11", "-O2", "-Wall", "-Wextra", "-o",
