@@ -2,7 +2,7 @@
 """Draws kwsel_scaling's JSON output as a log-log chart: ns per match against the keyword count,
 one line per technique, and prints the table, each technique's slope and the fastest at each size.
 
-usage: tools/charts/scaling_chart.py [--run KWSEL_SCALING] [--cpu N] [--repetitions R]
+usage: tools/charts/scaling_chart.py [--run KWSEL_SCALING] [--cpu N] [--rounds R]
                                      [--min-time S] SCALING.json OUT.png|OUT.svg [--docs]
 
 --run KWSEL_SCALING first runs the program in R paired rounds (default 20) on CPU N (default:
@@ -28,13 +28,13 @@ each other's excludes 1 (tools/lib/stats.py, Bonferroni for every interval of th
 the group that ties. Needs matplotlib (Debian's python3-matplotlib), and scipy (python3-scipy) for the
 table; without one the script says so in one line and ends with status 3.
 """
-import argparse
 import json
 import os
 import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import cli  # noqa: E402
 import needs  # noqa: E402
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -180,20 +180,18 @@ def write_docs_table(path, table):
 
 
 def parse(argv):
-    ap = argparse.ArgumentParser(
-        usage=__doc__.split("\n\n")[1][len("usage: "):], description=__doc__.split("\n")[0],
-        epilog=__doc__.split("\n\n", 2)[2], formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap = cli.parser(__doc__)
     ap.add_argument("--run", metavar="KWSEL_SCALING", help="run the program first")
     ap.add_argument("--cpu", type=int, metavar="N")
-    ap.add_argument("--repetitions", type=int, default=20, metavar="R", help="rounds (default 20)")
+    ap.add_argument("--rounds", type=int, default=20, metavar="R", help="rounds (default 20)")
     ap.add_argument("--min-time", type=float, default=0.05, metavar="S",
                     help="seconds per benchmark per round (default 0.05)")
     ap.add_argument("--docs", action="store_true")
     ap.add_argument("json_path", metavar="SCALING.json")
     ap.add_argument("out", metavar="OUT.png|OUT.svg")
     args = ap.parse_args(argv)
-    if args.repetitions < 2:
-        ap.error("--repetitions: at least 2 rounds, to pair")
+    if args.rounds < 2:
+        ap.error("--rounds: at least 2 rounds, to pair")
     return args
 
 
@@ -203,7 +201,7 @@ def main(argv):
     needs.require(argv[0], "matplotlib", *(["scipy"] if args.run else []))
     if args.run:
         run(args.run, args.json_path, cpu.pinned_cpu(args.cpu, "scaling_chart.py"),
-            args.repetitions, args.min_time)
+            args.rounds, args.min_time)
     with open(args.json_path) as f:
         report = json.load(f)
     data, keywords, order = ns_per_match(report)
