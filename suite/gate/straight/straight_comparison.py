@@ -25,7 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import callgrind  # noqa: E402
-import needs  # noqa: E402
+import cli  # noqa: E402
 
 WORK_LINE = ["-add", "1", "2", "-sub", "7", "-mov", "3", "-get", "-rot", "9", "9", "-xyz",
              "-set", "4"]
@@ -52,18 +52,18 @@ def per_call(once, twice, form, what):
 
 
 def main(argv):
-    needs.usage(__doc__, argv)
-    args = argv[1:]
-    check = bool(args) and args[0] == "--check"
-    if check:
-        args = args[1:]
-    if len(args) > 3 or (len(args) > 1 and not args[1].isdigit()):
-        sys.exit(__doc__.strip().split("\n\n")[1])
-    program = args[0] if args else os.path.join(ROOT, "build", "linux-x64", "kwsel64")
-    loops = int(args[1]) if len(args) > 1 else 1000
-    work = args[2] if len(args) > 2 else os.path.join(ROOT, "build", "straight")
+    ap = cli.parser(__doc__)
+    ap.add_argument("--check", action="store_true")
+    ap.add_argument("program", metavar="PROGRAM", nargs="?",
+                    default=os.path.join(ROOT, "build", "linux-x64", "kwsel64"))
+    ap.add_argument("loops", metavar="LOOPS", type=int, nargs="?", default=1000)
+    ap.add_argument("work", metavar="WORK_DIR", nargs="?",
+                    default=os.path.join(ROOT, "build", "straight"))
+    args = ap.parse_args(argv[1:])
+    check, program, loops, work = args.check, args.program, args.loops, args.work
     if not os.access(program, os.X_OK):
-        sys.exit("straight_comparison.py: %s not found: build the linux-x64 preset first" % program)
+        sys.exit("straight_comparison.py: %s not found: build the linux-x64 preset first"
+                 % program)
     os.makedirs(work, exist_ok=True)
     straight = os.path.join(work, "straight")
     subprocess.run([os.environ.get("CC", "gcc"), "-std=c11", "-O2", "-Wall", "-Wextra", "-o",
