@@ -32,12 +32,12 @@ table's rounding and nothing more).
 Counts go through tools/lib/instruction_counts.py and tools/lib/callgrind.py, the project's one
 way to count. Needs valgrind and nothing beyond Python's standard library.
 """
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
                                 "lib"))
+import cli  # noqa: E402
 from instruction_counts import (  # noqa: E402,F401 (figure: the gate's tests build figures)
     EXACT_BAND, count, figure, format_table, read_table)
 
@@ -120,7 +120,7 @@ def readme_figures(path):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap = cli.parser(__doc__)
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "linux-x64"))
     ap.add_argument("--program", help="kwsel64 (default: in --build)")
     ap.add_argument("--bench", help="kwsel_bench (default: in --build)")

@@ -19,10 +19,8 @@ Timings vary between runs on a shared machine; compare within a run.
 Needs nothing beyond Python's standard library.
 
 usage: tools/counts/agreement.py [--build DIR] [--loops N] [--repeat R] [--passes P]
-                          [--min-time S] [--cpu C]
-  --build defaults to build/linux-x64 under the project's root, wherever it is run from.
+                                 [--min-time S] [--cpu C] [--callgrind]
 """
-import argparse
 import json
 import os
 import re
@@ -32,6 +30,7 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import callgrind  # noqa: E402
+import cli  # noqa: E402
 import cpu  # noqa: E402
 import rounds  # noqa: E402
 
@@ -114,7 +113,7 @@ def merge(into, lists):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap = cli.parser(__doc__)
     ap.add_argument("--build", metavar="DIR", default=os.path.join(ROOT, "build", "linux-x64"),
                     help="the build tree (default build/linux-x64 under the project's root)")
     ap.add_argument("--loops", type=int, default=10000, help="N; linearity also runs 10N")
