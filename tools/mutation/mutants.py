@@ -447,6 +447,9 @@ MUTANTS = [
 
     # What the scripts need: one line and status 3 for a missing module, before any work.
     mutant("needs-argparse-status", "tools/lib/needs.py", "MISSING = 3", "MISSING = 2"),
+    # The scripts' usage comes from their docstrings' usage paragraph.
+    mutant("cli-usage-paragraph-ignored", "tools/lib/cli.py",
+           'usage=usage[0].lstrip()[len("usage:"):].strip() if usage else None,', "usage=None,"),
     mutant("compare-needs-unchecked", "tools/compare.py",
            '    needs.require(sys.argv[0], "scipy", "numpy")\n', ""),
     # A program that fails shows its own standard error.
