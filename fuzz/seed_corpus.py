@@ -11,7 +11,7 @@ import shutil
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "lib"))
-import needs  # noqa: E402
+import cli  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OP_LIST = "add|rem|del|mov|set|get|mul|div|rot|sub"
@@ -101,7 +101,7 @@ def write(target, inputs):
 
 
 def main():
-    needs.usage(__doc__, sys.argv)
+    cli.parser(__doc__).parse_args()
     write("walker", [wide_input(sep, lst, key) for lst, key in LIST_CASES
                      for sep in ("|", ",")])
     write("compiled", [wide_input(chr(COMPILED_LIST_COUNT + lst) + chr(4 + kind),

@@ -2,7 +2,7 @@
 """Compares two techniques of kwsel_bench or of kwsel_scaling in paired rounds on one CPU: per
 benchmark, the two medians, their ratio A/B with its 95% confidence interval and a verdict.
 
-usage: tools/compare.py [--build DIR] [--cpu N] [--layouts K] [--repetitions R] [--min-time S]
+usage: tools/compare.py [--build DIR] [--cpu N] [--layouts K] [--rounds R] [--min-time S]
                         A B [REGEX]
        tools/compare.py [--build DIR] --against DIR [--filter REGEX] [...] A [B]
 
@@ -38,7 +38,6 @@ its own says when the run was unfit to tell: a cell's spread above 10%, or the C
 other work more than 5% of the run. Status 0 once the lines are printed. Needs taskset
 (util-linux) and Debian's python3-scipy; layouts need ninja and the build tree.
 """
-import argparse
 import os
 import re
 import sys
@@ -46,22 +45,22 @@ import sys
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(TOOLS)
 sys.path.insert(0, os.path.join(TOOLS, "lib"))
+import cli  # noqa: E402
+import needs  # noqa: E402
 
 PROGRAMS = [("kwsel_bench", os.path.join("suite", "kwsel_bench")),
             ("kwsel_scaling", os.path.join("suite", "scaling", "kwsel_scaling"))]
 
 
 def parse(argv):
-    ap = argparse.ArgumentParser(
-        usage=__doc__.split("\n\n")[1][len("usage: "):], description=__doc__.split("\n\n")[0],
-        epilog=__doc__.split("\n\n", 2)[2], formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap = cli.parser(__doc__)
     ap.add_argument("--build", metavar="DIR", default=os.path.join(ROOT, "build", "linux-x64"),
                     help="the build tree (default build/linux-x64)")
     ap.add_argument("--cpu", type=int, metavar="N",
                     help="default: of the CPUs this process may use, the idlest over a second")
     ap.add_argument("--layouts", type=int, default=5, metavar="K",
                     help="layouts of the program (default 5; 1: the program as built alone)")
-    ap.add_argument("--repetitions", type=int, metavar="R",
+    ap.add_argument("--rounds", type=int, metavar="R",
                     help="rounds (default 20, and 8 over layouts)")
     ap.add_argument("--min-time", type=float, default=0.05, metavar="S",
                     help="seconds per benchmark per round (default 0.05)")
@@ -84,10 +83,10 @@ def parse(argv):
         args.rest[1] if len(args.rest) > 1 else ""
     if args.layouts < 1:
         ap.error("--layouts: at least 1, the program as built")
-    if args.repetitions is None:
-        args.repetitions = 20 if args.layouts == 1 else 8
-    if args.repetitions < 2:
-        ap.error("--repetitions: at least 2 rounds, to pair")
+    if args.rounds is None:
+        args.rounds = 20 if args.layouts == 1 else 8
+    if args.rounds < 2:
+        ap.error("--rounds: at least 2 rounds, to pair")
     return args
 
 
@@ -126,6 +125,9 @@ AGAINST_SEEDS = 1001
 
 def main(argv):
     args = parse(argv)
+    # The statistics need scipy: said in one line before any round runs.
+    needs.require(sys.argv[0], "scipy", "numpy")
+    import cpu as cpu_use
     import layouts
     import rounds
     import stats
@@ -134,14 +136,14 @@ def main(argv):
     except re.error as e:
         sys.exit("compare.py: REGEX %r: %s" % (args.regex, e))
     program, path, path_b, lines = choose(args.build, args.a, args.b, args.regex, args.against)
-    cpu = rounds.pinned_cpu(args.cpu, "compare.py")
+    cpu = cpu_use.pinned_cpu(args.cpu, "compare.py")
     twice = args.a == args.b and not args.against
     names = list(dict.fromkeys(n for _, na, nb in lines for n in (na, nb)))
     print("%s: %d benchmarks, %d rounds%s on CPU %d ..." % (
-        program, len(names), args.repetitions,
+        program, len(names), args.rounds,
         " of %d layouts" % args.layouts if args.layouts > 1 else "", cpu), file=sys.stderr)
     if args.layouts == 1 and not args.against:
-        report = rounds.run_rounds(path, names, cpu, args.repetitions, args.min_time, twice=twice)
+        report = rounds.run_rounds(path, names, cpu, args.rounds, args.min_time, twice=twice)
     else:
         try:
             if args.against:
@@ -156,7 +158,7 @@ def main(argv):
                     layouts.layouts(path, args.layouts, avoid_cpu=cpu))]
         except ValueError as e:
             sys.exit("compare.py: %s" % e)
-        report = rounds.run_layout_rounds(processes, cpu, args.repetitions, args.min_time,
+        report = rounds.run_layout_rounds(processes, cpu, args.rounds, args.min_time,
                                           twice=twice)
 
     scaling = program == "kwsel_scaling"
@@ -180,7 +182,7 @@ def main(argv):
                  if over else "")
     print("%s%s%s, %s: %s, median of %d paired rounds%s on CPU %d (other work took %.1f%% of "
           "its time), at least %g s per benchmark per round, in a random order." % (
-              args.a, sides[0], sides[1], program, unit, args.repetitions, sides[2], cpu,
+              args.a, sides[0], sides[1], program, unit, args.rounds, sides[2], cpu,
               share * 100, args.min_time))
     print("ratio: A/B of the medians%s, below 1 when A takes less time; interval: %.2f%% each "
           "(%sBonferroni for %d lines: 95%% together); spread: interquartile range over median%s."

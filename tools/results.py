@@ -3,7 +3,7 @@
 callgrind, the README's tables and the chart, all from the code as it is built.
 
 usage: tools/results.py [--build DIR] [--out DIR] [--cpu N] [--min-time S] [--layouts K]
-                        [--repetitions R] [--filter REGEX] [--docs]
+                        [--rounds R] [--filter REGEX] [--docs]
        tools/results.py [--build DIR] [--out DIR] --counts-only
 
 Runs R rounds (default 8), each one process per layout of kwsel_bench (K, default 5: the program
@@ -33,7 +33,6 @@ statistics of the timed run scipy (Debian's python3-scipy) and the chart matplot
 (python3-matplotlib): without one the command says so in one line, before it runs anything,
 and ends with status 3.
 """
-import argparse
 import datetime
 import json
 import os
@@ -45,13 +44,14 @@ import sys
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(TOOLS)
 sys.path.insert(0, os.path.join(TOOLS, "charts"))
-sys.path.insert(0, os.path.join(ROOT, "suite", "gate"))
 sys.path.insert(0, os.path.join(TOOLS, "lib"))
 import chart  # noqa: E402
-import instructions  # noqa: E402
+import instruction_counts  # noqa: E402
 import layouts  # noqa: E402
+import cli  # noqa: E402
 import needs  # noqa: E402
 import rounds  # noqa: E402
+import cpu  # noqa: E402
 
 
 def cpu_model():
@@ -104,7 +104,7 @@ def counts_only(program, bench, out):
     """Counts the instructions per call and prints their table: the standard library alone."""
     counts_file = os.path.join(out, "instructions.txt")
     with open(counts_file, "w") as f:
-        f.write(instructions.format_table(instructions.count(program, bench)))
+        f.write(instruction_counts.format_table(instruction_counts.count(program, bench)))
     counted = chart.read_instructions(counts_file)
     panels = []  # in the order kwsel_bench registers them, as the full run prints them
     for name in rounds.benchmark_names(bench):
@@ -120,7 +120,7 @@ def counts_only(program, bench, out):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=" ".join(__doc__.split("\n\n")[0].split()))
+    ap = cli.parser(__doc__)
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "linux-x64"))
     ap.add_argument("--out", help="where the files go (default BUILD/results)")
     ap.add_argument("--cpu", type=int,
@@ -131,7 +131,7 @@ def main():
                     help="seconds per benchmark per round (default 0.03)")
     ap.add_argument("--layouts", type=int, default=5,
                     help="layouts of kwsel_bench (default 5; 1: the program as built alone)")
-    ap.add_argument("--repetitions", type=int,
+    ap.add_argument("--rounds", type=int,
                     help="rounds (default 8 over layouts, 20 with --layouts 1)")
     ap.add_argument("--filter", default=".", help="which benchmarks: a regex searched in their names")
     ap.add_argument("--docs", action="store_true", help="also write the chart as docs/bench.svg")
@@ -142,17 +142,17 @@ def main():
         needs.require(sys.argv[0], "matplotlib", "scipy")
     if args.layouts < 1:
         ap.error("--layouts: at least 1, the program as built")
-    if args.repetitions is None:
-        args.repetitions = 20 if args.layouts == 1 else 8
-    if args.repetitions < 2:
-        ap.error("--repetitions: at least 2 rounds, to pair")
+    if args.rounds is None:
+        args.rounds = 20 if args.layouts == 1 else 8
+    if args.rounds < 2:
+        ap.error("--rounds: at least 2 rounds, to pair")
 
     program = os.path.join(args.build, "kwsel64")
     bench = os.path.join(args.build, "suite", "kwsel_bench")
     for p in (program, bench):
         if not os.access(p, os.X_OK):
             sys.exit("%s not found: build the linux-x64 preset with -DKWSEL_SUITE=ON" % p)
-    args.cpu = rounds.pinned_cpu(args.cpu, "results.py")
+    args.cpu = cpu.pinned_cpu(args.cpu, "results.py")
     names = [n for n in rounds.benchmark_names(bench) if re.search(args.filter, n)]
     if not names:
         sys.exit("no benchmark of kwsel_bench matches %r" % args.filter)
@@ -166,13 +166,13 @@ def main():
     model = cpu_model()
     date = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     print("kwsel_bench on CPU %d (%s): %d benchmarks, %d rounds%s of at least %g s each ..." % (
-        args.cpu, model, len(names), args.repetitions,
+        args.cpu, model, len(names), args.rounds,
         " of %d layouts" % args.layouts if args.layouts > 1 else "", args.min_time),
         file=sys.stderr)
     extra = ["--benchmark_context=cpu_model=%s,cpu=%d,date=%s" % (
         model.replace(",", ";"), args.cpu, date)]
     if args.layouts == 1:
-        report = rounds.run_rounds(bench, names, args.cpu, args.repetitions, args.min_time,
+        report = rounds.run_rounds(bench, names, args.cpu, args.rounds, args.min_time,
                                    extra=extra)
     else:
         try:
@@ -180,15 +180,15 @@ def main():
         except ValueError as e:
             sys.exit("results.py: %s" % e)
         report = rounds.run_layout_rounds([(0, i, p, names) for i, p in enumerate(paths)],
-                                          args.cpu, args.repetitions, args.min_time, extra=extra)
+                                          args.cpu, args.rounds, args.min_time, extra=extra)
     with open(os.path.join(out, "suite.json"), "w") as f:
         json.dump(report, f, indent=1)
 
     print("callgrind: instructions per call ...", file=sys.stderr)
-    counts = instructions.count(program, bench)
+    counts = instruction_counts.count(program, bench)
     counts_file = os.path.join(out, "instructions.txt")
     with open(counts_file, "w") as f:
-        f.write(instructions.format_table(counts))
+        f.write(instruction_counts.format_table(counts))
 
     data = chart.figures(report)
     panels = chart.panels_of(report)
@@ -235,7 +235,7 @@ def main():
         "each round one process%s that runs every benchmark once, for at least %g s, in a random "
         "order%s; a scan covers the whole command line, a match one key." % (
             date, model, context.get("num_cpus", "?"), args.cpu, context["others_share"] * 100,
-            context.get("compiler", "?"), args.repetitions,
+            context.get("compiler", "?"), args.rounds,
             " in each of %d layouts of `kwsel_bench` (`tools/lib/layouts.py`): %s" % (
                 args.layouts, layouts.described(args.layouts)) if over else "",
             " per layout" if over else "", args.min_time,

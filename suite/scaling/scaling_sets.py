@@ -41,7 +41,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
                                 "lib"))
-import needs  # noqa: E402
+import cli  # noqa: E402
 
 MASK64 = (1 << 64) - 1
 LETTERS = "abcdefghijklmnopqrstuvwxyz"
@@ -345,27 +345,29 @@ def compiled_lists(path, counts):
 
 
 def main(argv):
-    needs.usage(__doc__, argv)
-    if len(argv) == 3 and argv[1] == "--check":
-        problems = check_user_keywords(argv[2])[1]
+    ap = cli.parser(__doc__)
+    ap.add_argument("--check", metavar="FILE")
+    ap.add_argument("--compiled-lists", nargs="+", metavar="FILE COUNT")
+    ap.add_argument("--user", metavar="FILE")
+    ap.add_argument("out_dir", metavar="OUT_DIR", nargs="?")
+    ap.add_argument("counts", metavar="COUNT", nargs="*")
+    args = ap.parse_args(argv[1:])
+    if args.check is not None:
+        if args.out_dir or args.user or args.compiled_lists:
+            ap.error("--check FILE: nothing else")
+        problems = check_user_keywords(args.check)[1]
         for line in problems:
             print(line, file=sys.stderr)
         return 1 if problems else 0
-    if len(argv) > 2 and argv[1] == "--compiled-lists" and all(a.isdigit() for a in argv[3:]):
-        compiled_lists(argv[2], [int(a) for a in argv[3:]])
+    if args.compiled_lists is not None:
+        path, *numbers = args.compiled_lists
+        if args.out_dir or args.user or not all(n.isdigit() for n in numbers):
+            ap.error("--compiled-lists FILE COUNT...: counts alone after FILE")
+        compiled_lists(path, [int(n) for n in numbers])
         return 0
-    args, user = [], None
-    i = 1
-    while i < len(argv):
-        if argv[i] == "--user" and i + 1 < len(argv):
-            user = argv[i + 1]
-            i += 2
-        else:
-            args.append(argv[i])
-            i += 1
-    if len(args) < 1 or not all(a.isdigit() and int(a) > 0 for a in args[1:]):
-        sys.exit(__doc__.strip().split("\n\n")[1])
-    out_dir, counts = args[0], [int(a) for a in args[1:]]
+    if args.out_dir is None or not all(c.isdigit() and int(c) > 0 for c in args.counts):
+        ap.error("OUT_DIR and counts above 0")
+    out_dir, counts, user = args.out_dir, [int(c) for c in args.counts], args.user
     sets = []
     if counts:
         master = generated_keywords(max(counts))

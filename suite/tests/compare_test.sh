@@ -18,7 +18,7 @@ mkdir -p "$build/suite/scaling"
 ln -s "$(realpath "$bench")" "$build/suite/kwsel_bench"
 ln -s "$(realpath "$scaling")" "$build/suite/scaling/kwsel_scaling"
 compare() {
-  "$python" "$source/tools/compare.py" --build "$build" --layouts 1 --repetitions 3 --min-time 0.001 "$@" \
+  "$python" "$source/tools/compare.py" --build "$build" --layouts 1 --rounds 3 --min-time 0.001 "$@" \
     >"$work/out" 2>"$work/err"
   echo $?
 }
@@ -91,12 +91,21 @@ grep -q "in each of 2 layouts of each build (here the program as built and its r
 [ "$(compare kwsel nosuch)" = 1 ] || fail "an unknown technique: not status 1"
 grep -q 'kwsel_bench: _tcscmp kwsel ' "$work/err" || fail "unknown technique: $(cat "$work/err")"
 [ "$(compare kwsel gperf '^nothing$')" = 1 ] || fail "REGEX selecting nothing: not status 1"
-[ "$(compare --repetitions 1 kwsel gperf)" = 2 ] || fail "one round: not status 2"
+[ "$(compare --rounds 1 kwsel gperf)" = 2 ] || fail "one round: not status 2"
 [ "$(compare --layouts 0 kwsel gperf)" = 2 ] || fail "no layout: not status 2"
 [ "$(compare --against "$other" kwsel gperf '^match/')" = 2 ] || fail "--against with REGEX: not status 2"
 [ "$(compare kwsel gperf '^match/' --filter '^scan/')" = 2 ] || fail "REGEX and --filter: not status 2"
 [ "$(compare --against "$work/nosuch" kwsel)" = 1 ] || fail "--against a tree without programs: not status 1"
 [ "$(compare --cpu 100000 kwsel gperf '^match/first$')" = 1 ] || fail "CPU 100000 accepted"
 grep -q "CPU 100000 is not one of this machine's" "$work/err" || fail "--cpu 100000: $(cat "$work/err")"
+
+# A program that fails: its own standard error and status are shown, not a traceback.
+mkdir -p "$work/broken/suite"
+printf '#!/bin/sh\necho "kwsel_bench: the planted failure" >&2\nexit 5\n' >"$work/broken/suite/kwsel_bench"
+chmod +x "$work/broken/suite/kwsel_bench"
+[ "$(compare --build "$work/broken" kwsel gperf)" = 1 ] || fail "a failing program: not status 1"
+grep -q "failed (status 5)" "$work/err" || fail "a failing program's status: $(cat "$work/err")"
+grep -q "^kwsel_bench: the planted failure$" "$work/err" || fail "a failing program: $(cat "$work/err")"
+grep -q "Traceback" "$work/err" && fail "a failing program ends in a traceback: $(cat "$work/err")"
 
 finish ok

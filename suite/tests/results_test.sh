@@ -21,7 +21,7 @@ docs_before=$(sha256sum "$source"/docs/*)
 allowed=" $("$python" -c 'import os; print(*sorted(os.sched_getaffinity(0)))') "
 
 "$python" "$source/tools/results.py" --build "$build" --min-time 0.001 --layouts 2 \
-  --repetitions 3 --filter '^(scan/[^/]+/(misses|last_hit)|match/[^/]+/first)$' >"$work/stdout" 2>"$work/stderr" ||
+  --rounds 3 --filter '^(scan/[^/]+/(misses|last_hit)|match/[^/]+/first)$' >"$work/stdout" 2>"$work/stderr" ||
   fail "results.py ended with $?: $(cat "$work/stderr")"
 out=$build/results
 for f in suite.json instructions.txt results.md bench.svg bench.png; do

@@ -15,6 +15,7 @@ import numpy
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "tools", "lib"))
+import cpu  # noqa: E402
 import stats  # noqa: E402
 
 ROUNDS = 20
@@ -246,18 +247,18 @@ intr 0
 
 class BusyCpu(unittest.TestCase):
     def test_ticks_of_the_named_cpu(self):
-        self.assertEqual(stats.cpu_ticks(STAT % (10, 5, 900, 2), 3), (17, 900))
-        self.assertEqual(stats.cpu_ticks(STAT % (10, 5, 900, 2), 0), (150, 1000))
+        self.assertEqual(cpu.cpu_ticks(STAT % (10, 5, 900, 2), 3), (17, 900))
+        self.assertEqual(cpu.cpu_ticks(STAT % (10, 5, 900, 2), 0), (150, 1000))
         with self.assertRaises(ValueError):
-            stats.cpu_ticks(STAT % (1, 1, 1, 1), 7)
+            cpu.cpu_ticks(STAT % (1, 1, 1, 1), 7)
 
     def test_others_share(self):
-        before = stats.cpu_ticks(STAT % (0, 0, 0, 0), 3)
+        before = cpu.cpu_ticks(STAT % (0, 0, 0, 0), 3)
         # Over 10 s at 100 ticks a second: 6 s busy (1 s of it stolen), our processes 5 s.
-        after = stats.cpu_ticks(STAT % (450, 50, 400, 100), 3)
-        self.assertAlmostEqual(stats.others_share(before, after, 5.0, 100), 0.1)
-        self.assertEqual(stats.others_share(before, after, 6.0, 100), 0)
-        self.assertEqual(stats.others_share(before, before, 0, 100), 0)
+        after = cpu.cpu_ticks(STAT % (450, 50, 400, 100), 3)
+        self.assertAlmostEqual(cpu.others_share(before, after, 5.0, 100), 0.1)
+        self.assertEqual(cpu.others_share(before, after, 6.0, 100), 0)
+        self.assertEqual(cpu.others_share(before, before, 0, 100), 0)
 
     def test_busy_cpu_unfit(self):
         for share, unfit in ((0.0, False), (stats.BUSY_LIMIT, False), (0.12, True)):

@@ -27,6 +27,7 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import cli  # noqa: E402
 import needs  # noqa: E402
 import rounds  # noqa: E402
 
@@ -83,15 +84,10 @@ def figures(report):
                 median = statistics.median(times)
             result.setdefault(panel, {})[technique] = {
                 "median": median,
-                "q1": quartiles(times)[0] if times and len(times) > 1 else None,
-                "q3": quartiles(times)[2] if times and len(times) > 1 else None,
+                "q1": rounds.quartiles(times)[0] if times and len(times) > 1 else None,
+                "q3": rounds.quartiles(times)[2] if times and len(times) > 1 else None,
             }
     return result
-
-
-def quartiles(times):
-    """First quartile, median, third quartile, interpolated as the statistics module does."""
-    return statistics.quantiles(times, n=4, method="inclusive")
 
 
 def panels_of(report):
@@ -232,19 +228,21 @@ def draw(report, data, panels, instructions, outputs):
 
 
 def main(argv):
-    needs.usage(__doc__, argv)
-    if len(argv) not in (3, 4):
-        sys.exit(__doc__.strip().split("\n\n")[1])
+    ap = cli.parser(__doc__)
+    ap.add_argument("json_path", metavar="SUITE.json")
+    ap.add_argument("out", metavar="OUT.svg")
+    ap.add_argument("instructions", metavar="INSTRUCTIONS.txt", nargs="?")
+    args = ap.parse_args(argv[1:])
     needs.require(argv[0], "matplotlib")  # before any work
-    with open(argv[1]) as f:
+    with open(args.json_path) as f:
         report = json.load(f)
     panels = panels_of(report)
     if not panels:
-        sys.exit("%s holds no benchmarks" % argv[1])
+        sys.exit("%s holds no benchmarks" % args.json_path)
     data = figures(report)
-    instructions = read_instructions(argv[3]) if len(argv) == 4 else {}
+    instructions = read_instructions(args.instructions) if args.instructions else {}
     print(ns_table(data, panels, techniques_of(report)))
-    draw(report, data, panels, instructions, [argv[2]])
+    draw(report, data, panels, instructions, [args.out])
     return 0
 
 

@@ -2,7 +2,7 @@
 """Draws kwsel_scaling's JSON output as a log-log chart: ns per match against the keyword count,
 one line per technique, and prints the table, each technique's slope and the fastest at each size.
 
-usage: tools/charts/scaling_chart.py [--run KWSEL_SCALING] [--cpu N] [--repetitions R]
+usage: tools/charts/scaling_chart.py [--run KWSEL_SCALING] [--cpu N] [--rounds R]
                                      [--min-time S] SCALING.json OUT.png|OUT.svg [--docs]
 
 --run KWSEL_SCALING first runs the program in R paired rounds (default 20) on CPU N (default:
@@ -28,19 +28,20 @@ each other's excludes 1 (tools/lib/stats.py, Bonferroni for every interval of th
 the group that ties. Needs matplotlib (Debian's python3-matplotlib), and scipy (python3-scipy) for the
 table; without one the script says so in one line and ends with status 3.
 """
-import argparse
 import json
-import math
 import os
 import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import cli  # noqa: E402
 import needs  # noqa: E402
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 DOCS = os.path.join(TOOLS, "..", "docs")
 sys.path.insert(0, os.path.join(TOOLS, "lib"))
+import cpu  # noqa: E402
+from fit import slope  # noqa: E402
 import rounds  # noqa: E402
 
 DOCS_BEGIN = "<!-- fastest at each size: written by tools/charts/scaling_chart.py --docs -->"
@@ -105,17 +106,6 @@ def ns_per_match(report):
     if names:
         order = [t for t in names if t in order] + [t for t in order if t not in names]
     return aggregated, keywords, order
-
-
-def slope(points):
-    """Least-squares slope of log(y) against log(x); None with fewer than two counts."""
-    xs = [math.log(x) for x, _ in points]
-    ys = [math.log(y) for _, y in points]
-    if len(set(xs)) < 2:
-        return None
-    mx, my = statistics.fmean(xs), statistics.fmean(ys)
-    return (sum((x - mx) * (y - my) for x, y in zip(xs, ys))
-            / sum((x - mx) ** 2 for x in xs))
 
 
 def has_rounds(report):
@@ -190,20 +180,18 @@ def write_docs_table(path, table):
 
 
 def parse(argv):
-    ap = argparse.ArgumentParser(
-        usage=__doc__.split("\n\n")[1][len("usage: "):], description=__doc__.split("\n")[0],
-        epilog=__doc__.split("\n\n", 2)[2], formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap = cli.parser(__doc__)
     ap.add_argument("--run", metavar="KWSEL_SCALING", help="run the program first")
     ap.add_argument("--cpu", type=int, metavar="N")
-    ap.add_argument("--repetitions", type=int, default=20, metavar="R", help="rounds (default 20)")
+    ap.add_argument("--rounds", type=int, default=20, metavar="R", help="rounds (default 20)")
     ap.add_argument("--min-time", type=float, default=0.05, metavar="S",
                     help="seconds per benchmark per round (default 0.05)")
     ap.add_argument("--docs", action="store_true")
     ap.add_argument("json_path", metavar="SCALING.json")
     ap.add_argument("out", metavar="OUT.png|OUT.svg")
     args = ap.parse_args(argv)
-    if args.repetitions < 2:
-        ap.error("--repetitions: at least 2 rounds, to pair")
+    if args.rounds < 2:
+        ap.error("--rounds: at least 2 rounds, to pair")
     return args
 
 
@@ -212,8 +200,8 @@ def main(argv):
     # matplotlib for the chart, and scipy for the table of a run in rounds: asked before any run.
     needs.require(argv[0], "matplotlib", *(["scipy"] if args.run else []))
     if args.run:
-        run(args.run, args.json_path, rounds.pinned_cpu(args.cpu, "scaling_chart.py"),
-            args.repetitions, args.min_time)
+        run(args.run, args.json_path, cpu.pinned_cpu(args.cpu, "scaling_chart.py"),
+            args.rounds, args.min_time)
     with open(args.json_path) as f:
         report = json.load(f)
     data, keywords, order = ns_per_match(report)
@@ -256,7 +244,7 @@ def main(argv):
 
 
 def draw(report, data, keywords, order, slopes, generated, out, docs):
-    # matplotlib only here: slope() serves the counts without it.
+    # matplotlib only here: the tables need none.
     plt = needs.pyplot(sys.argv[0])
     from matplotlib.lines import Line2D
     fig, ax = plt.subplots(figsize=(10, 6.5))

@@ -12,25 +12,27 @@ words and more, not the suite's workload NAME. Printed per row:
              1.25);
   linearity: the runner's median ms at N and at 10N loops, and their ratio (expected near 10).
 
-Both programs are pinned to one CPU (--cpu, default the last one this process may use), so they
-meet the same core and cache. Timings vary between runs on a shared machine; compare within a run.
---callgrind counts through suite/gate/callgrind.py, the project's one way to count (valgrind).
+Both programs are pinned to one CPU (--cpu, default: of the CPUs this process may use, the idlest
+over a second, as the other timing scripts choose it), so they meet the same core and cache.
+Timings vary between runs on a shared machine; compare within a run.
+--callgrind counts through tools/lib/callgrind.py, the project's one way to count (valgrind).
 Needs nothing beyond Python's standard library.
 
-usage: tools/counts/agreement.py [--build build/linux-x64] [--loops N] [--repeat R] [--passes P]
-                          [--min-time S] [--cpu C]
+usage: tools/counts/agreement.py [--build DIR] [--loops N] [--repeat R] [--passes P]
+                                 [--min-time S] [--cpu C] [--callgrind]
 """
-import argparse
 import json
 import os
 import re
 import statistics
-import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "suite", "gate"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import callgrind  # noqa: E402
+import cli  # noqa: E402
+import cpu  # noqa: E402
+import rounds  # noqa: E402
 
 ROW = re.compile(r"^\s*(\S+) = ([0-9.]+) ms\s*$")
 
@@ -46,8 +48,7 @@ def loops_for(words, loops):
 def runner_ms(program, words, loops, repeat):
     """kwsel64's ms of every round on `words`, keyed by the row's label."""
     argv = [program] + words + ["-loops", str(loops), "-repeat", str(repeat)]
-    out = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                         check=True).stdout
+    out = rounds.output(argv)
     rows = {}
     for line in out.splitlines():
         m = ROW.match(line)
@@ -62,14 +63,12 @@ def bench_ns(bench, argv, rows, repeat, min_time):
     cmd = [bench, "--benchmark_filter=" + pattern, "--benchmark_repetitions=%d" % repeat,
            "--benchmark_min_time=%g" % min_time, "--benchmark_report_aggregates_only=false",
            "--benchmark_format=json", "--"] + argv
-    out = subprocess.run(cmd, stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                         check=True).stdout
-    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+    out = rounds.output(cmd)
     result = {}
     for b in json.loads(out)["benchmarks"]:
         if b["run_type"] == "iteration":
             row = b["run_name"].split("/")[1]
-            result.setdefault(row, []).append(b["real_time"] * scale[b["time_unit"]])
+            result.setdefault(row, []).append(rounds.ns(b))
     return result
 
 
@@ -114,13 +113,15 @@ def merge(into, lists):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--build", default="build/linux-x64")
+    ap = cli.parser(__doc__)
+    ap.add_argument("--build", metavar="DIR", default=os.path.join(ROOT, "build", "linux-x64"),
+                    help="the build tree (default build/linux-x64 under the project's root)")
     ap.add_argument("--loops", type=int, default=10000, help="N; linearity also runs 10N")
     ap.add_argument("--repeat", type=int, default=5, help="rounds and repetitions per pass")
     ap.add_argument("--min-time", type=float, default=0.05, help="seconds per repetition")
     ap.add_argument("--passes", type=int, default=5, help="turns of the three measurements")
-    ap.add_argument("--cpu", type=int, default=max(os.sched_getaffinity(0)))
+    ap.add_argument("--cpu", type=int, metavar="N",
+                    help="default: of the CPUs this process may use, the idlest over a second")
     ap.add_argument("--callgrind", action="store_true",
                     help="instead: count instructions per call in both programs (valgrind)")
     args = ap.parse_args()
@@ -130,11 +131,11 @@ def main():
     for p in (program, bench):
         if not os.access(p, os.X_OK):
             sys.exit("%s not found: build the linux-x64 preset first" % p)
+    args.cpu = cpu.pinned_cpu(args.cpu, "agreement.py")
     os.sched_setaffinity(0, {args.cpu})
 
     workloads = []
-    listing = subprocess.run([bench, "--list_workloads"], capture_output=True, text=True,
-                             check=True).stdout
+    listing = rounds.output([bench, "--list_workloads"])
     for line in listing.splitlines():
         name, *words = line.split()
         workloads.append((name, words))
@@ -154,10 +155,10 @@ def main():
         if n != args.loops:
             fewer.append("%s %d" % (name, n))
         for _ in range(args.passes):
-            argv, rounds = runner_ms(program, words, n, args.repeat)
-            merge(at_n, rounds)
+            argv, rows = runner_ms(program, words, n, args.repeat)
+            merge(at_n, rows)
             merge(at_10n, runner_ms(program, words, 10 * n, args.repeat)[1])
-            merge(gb, bench_ns(bench, argv, list(rounds), args.repeat, args.min_time))
+            merge(gb, bench_ns(bench, argv, list(rows), args.repeat, args.min_time))
         for row in at_n:
             ms, ms10 = median(at_n[row]), median(at_10n[row])
             runner, bench_median = ms * 1e6 / n, median(gb[row])

@@ -6,7 +6,7 @@ usage: tools/counts/scaling_callgrind.py KWSEL_SCALING [JOBS]
 
 Each count is one run of `KWSEL_SCALING --pass TECHNIQUE SET`, collecting only inside the timed
 pass (callgrind's --toggle-collect), so the count is the pass alone, the loop around the matcher
-included, divided by the stream's length. The runs go through suite/gate/callgrind.py, the
+included, divided by the stream's length. The runs go through tools/lib/callgrind.py, the
 project's one way to count, in its fixed environment (glibc's SSE2 string functions, every symbol
 bound at start, the C locale, the program started as ./kwsel_scaling). They run JOBS at a time
 (default: the CPUs this process may use); load changes no count. The slope is the least-squares
@@ -15,17 +15,14 @@ Debian's valgrind, and nothing beyond Python's standard library.
 """
 import concurrent.futures
 import os
-import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tools", "charts"))
-sys.path.insert(0, os.path.join(ROOT, "suite", "gate"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import callgrind  # noqa: E402
-import needs  # noqa: E402
+import cli  # noqa: E402
 import rounds  # noqa: E402
-from scaling_chart import slope  # noqa: E402
+from fit import slope  # noqa: E402
 
 
 def count(program, technique, set_name):
@@ -39,14 +36,14 @@ def count(program, technique, set_name):
 
 
 def main(argv):
-    needs.usage(__doc__, argv)
-    if len(argv) not in (2, 3):
-        sys.exit(__doc__.strip().split("\n\n")[1])
-    program = argv[1]
-    jobs = int(argv[2]) if len(argv) == 3 else len(os.sched_getaffinity(0))
+    ap = cli.parser(__doc__)
+    ap.add_argument("program", metavar="KWSEL_SCALING")
+    ap.add_argument("jobs", metavar="JOBS", type=int, nargs="?",
+                    default=len(os.sched_getaffinity(0)))
+    args = ap.parse_args(argv[1:])
+    program, jobs = args.program, args.jobs
     sets = []
-    for line in subprocess.run([program, "--list_sets"], capture_output=True, text=True,
-                               check=True).stdout.splitlines():
+    for line in rounds.output([program, "--list_sets"]).splitlines():
         name, keywords, _ = line.split()
         sets.append((name, int(keywords)))
     # Only the passes a set lists are counted (today every set lists every technique).

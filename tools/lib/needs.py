@@ -56,19 +56,11 @@ def pyplot(script):
     return importlib.import_module("matplotlib.pyplot")
 
 
-def usage(doc, argv):
-    """For a script that reads its own arguments: prints its docstring and ends it with status 0
-    when asked for --help or -h."""
-    if "--help" in argv[1:] or "-h" in argv[1:]:
-        sys.stdout.write(doc.strip() + "\n")
-        sys.exit(0)
-
-
 def main(argv):
-    usage(__doc__, argv)
-    if len(argv) < 3 or argv[1] != "--check":
-        sys.exit("usage: needs.py --check MODULE...")
-    absent = lacking(argv[2:])
+    import cli  # beside this file, which a script has on its path to import this one
+    ap = cli.parser(__doc__)
+    ap.add_argument("--check", nargs="+", metavar="MODULE", required=True)
+    absent = lacking(ap.parse_args(argv[1:]).check)
     for name in absent:
         print(describe(name))
     return MISSING if absent else 0

@@ -15,9 +15,11 @@ or 1) it belongs to, so the chart commands read it as they read the program's ow
 import json
 import os
 import random
+import statistics
 import subprocess
 import sys
-import time
+
+import cpu as cpu_use
 
 SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -27,10 +29,20 @@ WHOLE_WORD, LEADING_PART, KEYWORD_BEGINS_KEY = "whole_word", "leading_part", "ke
 BASELINE, WALKING_FORM, COMPILED_FORM, PEER = "baseline", "walking_form", "compiled_form", "peer"
 
 
+def output(argv, env=None):
+    """The standard output of `argv`; when it fails, ends the script with the program's own
+    standard error and status, not a traceback."""
+    r = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, text=True, env=env)
+    if r.returncode != 0:
+        sys.exit("%s failed (status %d)%s" % (" ".join(argv), r.returncode,
+                                              ":\n" + r.stderr.rstrip() if r.stderr.strip()
+                                              else ", with nothing on its standard error"))
+    return r.stdout
+
+
 def listed(program):
     """[(technique, semantics)] as `program` lists them (its --list_techniques), in its order."""
-    out = subprocess.run([program, "--list_techniques"], capture_output=True, text=True,
-                         check=True, stdin=subprocess.DEVNULL).stdout
+    out = output([program, "--list_techniques"])
     return [tuple(line.split("\t")[:2]) for line in out.splitlines() if line.strip()]
 
 
@@ -67,8 +79,7 @@ def repetitions(report):
 
 def benchmark_names(program):
     """Every benchmark of `program`, in its order."""
-    out = subprocess.run([program, "--benchmark_list_tests=true"], capture_output=True, text=True,
-                         check=True, stdin=subprocess.DEVNULL).stdout
+    out = output([program, "--benchmark_list_tests=true"])
     return [line.strip() for line in out.splitlines() if line.strip()]
 
 
@@ -91,48 +102,15 @@ def exact_filter(names):
     return "^(%s)$" % "|".join(names)
 
 
-def idlest_cpu(allowed, seconds=1.0):
-    """The CPU among `allowed` that was idle longest over the next `seconds` (/proc/stat), so
-    the run avoids a CPU another benchmark holds; the last of them if that cannot be read."""
-    def idle():
-        times = {}
-        with open("/proc/stat") as f:
-            for line in f:
-                name, *fields = line.split()
-                if name.startswith("cpu") and name[3:].isdigit():
-                    times[int(name[3:])] = int(fields[3]) + int(fields[4])  # idle + iowait
-        return times
-    try:
-        before = idle()
-        time.sleep(seconds)
-        after = idle()
-        return max(sorted(allowed), key=lambda c: (after[c] - before[c], c))
-    except (OSError, KeyError, ValueError, IndexError):
-        return max(allowed)
-
-
-def pinned_cpu(requested, command):
-    """The CPU to pin to: `requested`, or the idlest this process may use; exits naming the
-    allowed ones when `requested` is not one of them."""
-    allowed = os.sched_getaffinity(0)
-    cpu = idlest_cpu(allowed) if requested is None else requested
-    if cpu not in allowed:
-        sys.exit("%s: CPU %d is not one of this machine's (or this process's): %s"
-                 % (command, cpu, sorted(allowed)))
-    return cpu
-
-
 def _one_round(program, names, cpu, min_time, twice, extra, env=None):
     """The runs of one process of `program` pinned to `cpu` that runs the benchmarks `names`,
     in the program's order, each with its position in the order they ran in."""
-    out = subprocess.run(
+    out = output(
         ["taskset", "-c", str(cpu), program, "--benchmark_filter=" + exact_filter(names),
          "--benchmark_min_time=%g" % min_time,
          "--benchmark_repetitions=%d" % (2 if twice else 1),
          "--benchmark_enable_random_interleaving=true",
-         "--benchmark_report_aggregates_only=false", "--benchmark_format=json", *extra],
-        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-        text=True, check=True, env=env).stdout
+         "--benchmark_report_aggregates_only=false", "--benchmark_format=json", *extra], env)
     report = json.loads(out)
     rank = {n: i for i, n in enumerate(names)}
     runs = [b for b in report["benchmarks"] if b["run_type"] == "iteration"]
@@ -152,9 +130,8 @@ def _progress(r, rounds):
 def run_rounds(program, names, cpu, rounds, min_time, twice=False, extra=(), seed=1):
     """The merged report of `rounds` rounds of the benchmarks `names` on `cpu`; its context
     gains "rounds", "cpu" and "others_share" (the share of the CPU's time others took)."""
-    import stats
     lot = random.Random(seed)
-    watch = stats.CpuWatch(cpu).start()
+    watch = cpu_use.CpuWatch(cpu).start()
     merged = {"context": {}, "benchmarks": []}
     for r in range(rounds):
         _progress(r, rounds)
@@ -184,10 +161,9 @@ def run_layout_rounds(processes, cpu, rounds, min_time, twice=False, extra=(), s
     when there are two layouts or more. Each run gains "layout"; its "sample" is the process's
     (or, with `twice`, the one of its two repetitions drawn by lot), and the context gains
     "layouts" (their count) beside what run_rounds gives."""
-    import stats
     lot = random.Random(seed)
     layouts = len({layout for _, layout, _, _ in processes})
-    watch = stats.CpuWatch(cpu).start()
+    watch = cpu_use.CpuWatch(cpu).start()
     merged = {"context": {}, "benchmarks": []}
     for r in range(rounds):
         _progress(r, rounds)
@@ -211,6 +187,12 @@ def run_layout_rounds(processes, cpu, rounds, min_time, twice=False, extra=(), s
 def ns(run):
     """A run's time per iteration in ns."""
     return run["real_time"] * SCALE[run["time_unit"]]
+
+
+def quartiles(sample):
+    """First quartile, median and third quartile of a sample of two values or more, interpolated
+    between the nearest ranks (the statistics module's inclusive method, numpy's linear)."""
+    return statistics.quantiles(sample, n=4, method="inclusive")
 
 
 def samples(report, value=ns):

@@ -23,17 +23,18 @@ resamples whole rounds and a disturbance that slowed one round slows both sides 
 - Spread of a cell: its interquartile range over its median. A quartile, like the median, does
   not move with one disturbed round, where (max - min) / median would.
 - Unfit to tell: a cell's spread above SPREAD_LIMIT, or the pinned CPU busy with other work
-  (others' share of its time over the run above BUSY_LIMIT, steal time included).
+  (others' share of its time over the run above BUSY_LIMIT, steal time included; measured by
+  cpu.py, which needs no scipy, so that running rounds does not).
 
 Needs Debian's python3-scipy (and numpy, which it brings).
 """
 import math
 import os
-import resource
-import time
 
 import numpy
 import scipy.stats
+
+import rounds
 
 LEVEL = 0.95
 SEED = 20261222
@@ -173,7 +174,9 @@ def spread(sample):
     if over_layouts(sample):
         sample = numpy.concatenate([numpy.asarray(x, dtype=float) / numpy.median(x)
                                     for x in sample])
-    q1, median, q3 = numpy.percentile(numpy.asarray(sample, dtype=float), [25, 50, 75])
+    if len(sample) < 2:
+        return 0.0
+    q1, median, q3 = rounds.quartiles([float(x) for x in sample])
     return (q3 - q1) / median if median else math.inf
 
 
@@ -209,57 +212,6 @@ def wide_cells(samples, limit=SPREAD_LIMIT):
     first."""
     return sorted(((spread(s), n) for n, s in samples.items() if spread(s) > limit),
                   reverse=True)
-
-
-def cpu_ticks(stat_text, cpu):
-    """(busy, idle) clock ticks of one CPU from the text of /proc/stat; busy counts user, nice,
-    system, irq, softirq and steal (time the hypervisor gave another guest)."""
-    for line in stat_text.splitlines():
-        fields = line.split()
-        if fields and fields[0] == "cpu%d" % cpu:
-            user, nice, system, idle, iowait, irq, softirq, steal = (
-                int(v) for v in (fields[1:9] + ["0"] * 8)[:8])
-            return user + nice + system + irq + softirq + steal, idle + iowait
-    raise ValueError("no line of CPU %d in /proc/stat" % cpu)
-
-
-def others_share(before, after, own_seconds, ticks_per_second):
-    """The share of a CPU's time taken by others between two cpu_ticks() readings, when our own
-    processes on it used `own_seconds` of CPU time."""
-    busy = (after[0] - before[0]) / ticks_per_second
-    total = busy + (after[1] - before[1]) / ticks_per_second
-    return max(0.0, busy - own_seconds) / total if total > 0 else 0.0
-
-
-class CpuWatch:
-    """Measures how much of one CPU's time went to others while our children ran pinned to it.
-    Our own CPU time is that of our waited-for children (the benchmark processes), so this
-    process itself must keep off the CPU: start() moves it to the other CPUs it may use."""
-
-    def __init__(self, cpu):
-        self.cpu = cpu
-        allowed = os.sched_getaffinity(0)
-        if len(allowed) > 1 and cpu in allowed:
-            os.sched_setaffinity(0, allowed - {cpu})
-
-    @staticmethod
-    def _children_seconds():
-        usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-        return usage.ru_utime + usage.ru_stime
-
-    def _read(self):
-        with open("/proc/stat") as f:
-            return cpu_ticks(f.read(), self.cpu)
-
-    def start(self):
-        self.before, self.own_before, self.wall_before = (
-            self._read(), self._children_seconds(), time.monotonic())
-        return self
-
-    def stop(self):
-        """Others' share of the CPU since start()."""
-        own = self._children_seconds() - self.own_before
-        return others_share(self.before, self._read(), own, os.sysconf("SC_CLK_TCK"))
 
 
 def unfit_lines(busy_share, cpu, wide, shown=3):

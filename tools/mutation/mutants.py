@@ -366,10 +366,11 @@ MUTANTS = [
            "return 1 - (1 - level) / max(lines, 1)", "return level"),
     mutant("stats-unpaired", "tools/lib/stats.py", "(a, b), _ratio_of_medians, paired=True,",
            "(a, b), _ratio_of_medians, paired=False,"),
-    mutant("stats-spread-full-range", "tools/lib/stats.py", "[25, 50, 75])", "[0, 50, 100])"),
-    mutant("stats-steal-not-busy", "tools/lib/stats.py",
-           "return user + nice + system + irq + softirq + steal, idle + iowait",
-           "return user + nice + system + irq + softirq, idle + iowait"),
+    mutant("rounds-quartile-exclusive", "tools/lib/rounds.py",
+           'n=4, method="inclusive")', 'n=4, method="exclusive")'),
+    mutant("cpu-steal-not-busy", "tools/lib/cpu.py",
+           "(user + nice + system + irq + softirq + steal,",
+           "(user + nice + system + irq + softirq,"),
     mutant("stats-tie-group-inverted", "tools/lib/stats.py",
            'if against_first[t].verdict == "tie"]', 'if against_first[t].verdict != "tie"]'),
     mutant("layouts-t-degrees-one-too-many", "tools/lib/stats.py",
@@ -410,8 +411,8 @@ MUTANTS = [
     mutant("scaling-fastest-group-of-all-only", "tools/charts/scaling_chart.py",
            "rounds.semantics_of(report, t)\n               == rounds.LEADING_PART)",
            "rounds.semantics_of(report, t)\n               != rounds.LEADING_PART)"),
-    mutant("scaling-slope-denominator", "tools/charts/scaling_chart.py",
-           "            / sum((x - mx) ** 2 for x in xs))", "            / sum((y - my) ** 2 for y in ys))"),
+    mutant("fit-slope-reversed", "tools/lib/fit.py",
+           "linear_regression(xs, ys).slope", "linear_regression(ys, xs).slope"),
     mutant("scaling-user-check-stops-at-first", "suite/scaling/scaling_sets.py",
            "                            \" blank and no '|'\" % w)\n            continue\n",
            "                            \" blank and no '|'\" % w)\n            break\n"),
@@ -481,12 +482,20 @@ MUTANTS = [
 
     # A script that counts in an environment of its own (written in pieces: the test that
     # catches it reads this file too).
-    mutant("straight-own-environment", "suite/gate/straight/compare.py",
+    mutant("straight-own-environment", "suite/gate/straight/straight_comparison.py",
            "WORK_LINE = [",
            'SHORT_ENVIRONMENT = {"GLIBC_' 'TUNABLES": "glibc.cpu.hwcaps=-AVX2"}\nWORK_LINE = ['),
 
     # What the scripts need: one line and status 3 for a missing module, before any work.
     mutant("needs-argparse-status", "tools/lib/needs.py", "MISSING = 3", "MISSING = 2"),
+    # The scripts' usage comes from their docstrings' usage paragraph.
+    mutant("cli-usage-paragraph-ignored", "tools/lib/cli.py",
+           'usage=usage[0].lstrip()[len("usage:"):].strip() if usage else None,', "usage=None,"),
+    mutant("compare-needs-unchecked", "tools/compare.py",
+           '    needs.require(sys.argv[0], "scipy", "numpy")\n', ""),
+    # A program that fails shows its own standard error.
+    mutant("rounds-program-stderr-dropped", "tools/lib/rounds.py",
+           '":\\n" + r.stderr.rstrip() if r.stderr.strip()', '":\\n" if r.stderr.strip()'),
     mutant("results-needs-checked-late", "tools/results.py",
            "    if not args.counts_only:\n        needs.require(sys.argv[0], \"matplotlib\", \"scipy\")\n",
            ""),

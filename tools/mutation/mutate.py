@@ -18,7 +18,6 @@ build/mutate/; the working tree is never changed. Needs nothing beyond Python's 
 
 usage: tools/mutation/mutate.py [--workers N] [--only SUBSTRING] [--list]
 """
-import argparse
 import concurrent.futures
 import os
 import re
@@ -30,6 +29,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "lib"))
+import cli  # noqa: E402
 import mutants as mutant_list  # noqa: E402
 
 # Tests the mutants run against: everything of the linux-x64 build but memcheck, the checks of
@@ -122,7 +123,7 @@ class Worker:
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap = cli.parser(__doc__)
     ap.add_argument("--workers", type=int,
                     default=max(1, min(4, len(os.sched_getaffinity(0)) // 4)))
     ap.add_argument("--only", default="", help="only the mutants whose name contains this")

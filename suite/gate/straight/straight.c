@@ -1,5 +1,6 @@
 /* A straight implementation of the four keyword-matching workloads, written plainly from their
- * algorithms, to count against kwsel64 under callgrind (suite/gate/straight/compare.py).
+ * algorithms, to count against kwsel64 under callgrind
+ * (suite/gate/straight/straight_comparison.py).
  *
  * Same work as kwsel64's scan_kwsel, scan_kwsel_fn, scan_kwsel_n_fn and scan_kwsel_a_fn, no more
  * and no less: the same dispatch scan over the same vector, the same reading of values (wcstol
@@ -19,7 +20,8 @@
  *
  * usage: straight ARG0 ARG...
  *   The workloads scan the vector ARG0 ARG... (ARG0 standing where kwsel64 has its own path, so
- *   compare.py passes the argv[0] it gives kwsel64, so both programs scan the same strings);
+ *   straight_comparison.py passes the argv[0] it gives kwsel64, so both programs scan the same
+ *   strings);
  *   each runs as many times as the value after the last "-loops" says, 10000 without one.
  */
 #include <limits.h>

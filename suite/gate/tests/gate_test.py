@@ -131,7 +131,7 @@ class OneWayToCount(unittest.TestCase):
                     text = f.read()
                 if any(mark in text for mark in self.MARKS):
                     found.add(os.path.relpath(path, ROOT))
-        self.assertEqual(found, {os.path.join("suite", "gate", "callgrind.py")})
+        self.assertEqual(found, {os.path.join("tools", "lib", "callgrind.py")})
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 """Counts the instructions of one workload call of each keyword-matching form in kwsel64 and in
 the straight implementation beside this script, on the same argument vector.
 
-usage: suite/gate/straight/compare.py [--check] [PROGRAM [LOOPS [WORK_DIR]]]
+usage: suite/gate/straight/straight_comparison.py [--check] [PROGRAM [LOOPS [WORK_DIR]]]
 
   PROGRAM   kwsel64 (default build/linux-x64/kwsel64)
   LOOPS     calls per workload (default 1000)
@@ -14,7 +14,7 @@ its scan_* function divided by its calls. Each program runs twice, LOOPS and twi
 per workload: the difference is the cost of LOOPS calls in the steady state, without what only
 the first call pays. Both scan the same vector: the program's path, the work line and kwsel64's
 own options (the straight program takes the loop count from them too). The counts go through
-suite/gate/callgrind.py, the project's one way to count, in its fixed environment. Needs valgrind
+tools/lib/callgrind.py, the project's one way to count, in its fixed environment. Needs valgrind
 and a C compiler, and nothing beyond Python's standard library.
 """
 import os
@@ -23,10 +23,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
-sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import callgrind  # noqa: E402
-import needs  # noqa: E402
+import cli  # noqa: E402
 
 WORK_LINE = ["-add", "1", "2", "-sub", "7", "-mov", "3", "-get", "-rot", "9", "9", "-xyz",
              "-set", "4"]
@@ -48,23 +47,23 @@ def per_call(once, twice, form, what):
     cost_1, calls_1 = once.get(form, (0, 0))
     cost_2, calls_2 = twice.get(form, (0, 0))
     if calls_2 <= calls_1:
-        sys.exit("compare.py: no calls of scan_%s counted in %s" % (form, what))
+        sys.exit("straight_comparison.py: no calls of scan_%s counted in %s" % (form, what))
     return (cost_2 - cost_1) / (calls_2 - calls_1)
 
 
 def main(argv):
-    needs.usage(__doc__, argv)
-    args = argv[1:]
-    check = bool(args) and args[0] == "--check"
-    if check:
-        args = args[1:]
-    if len(args) > 3 or (len(args) > 1 and not args[1].isdigit()):
-        sys.exit(__doc__.strip().split("\n\n")[1])
-    program = args[0] if args else os.path.join(ROOT, "build", "linux-x64", "kwsel64")
-    loops = int(args[1]) if len(args) > 1 else 1000
-    work = args[2] if len(args) > 2 else os.path.join(ROOT, "build", "straight")
+    ap = cli.parser(__doc__)
+    ap.add_argument("--check", action="store_true")
+    ap.add_argument("program", metavar="PROGRAM", nargs="?",
+                    default=os.path.join(ROOT, "build", "linux-x64", "kwsel64"))
+    ap.add_argument("loops", metavar="LOOPS", type=int, nargs="?", default=1000)
+    ap.add_argument("work", metavar="WORK_DIR", nargs="?",
+                    default=os.path.join(ROOT, "build", "straight"))
+    args = ap.parse_args(argv[1:])
+    check, program, loops, work = args.check, args.program, args.loops, args.work
     if not os.access(program, os.X_OK):
-        sys.exit("compare.py: %s not found: build the linux-x64 preset first" % program)
+        sys.exit("straight_comparison.py: %s not found: build the linux-x64 preset first"
+                 % program)
     os.makedirs(work, exist_ok=True)
     straight = os.path.join(work, "straight")
     subprocess.run([os.environ.get("CC", "gcc"), "-std=c11", "-O2", "-Wall", "-Wextra", "-o",

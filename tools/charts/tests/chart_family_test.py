@@ -8,7 +8,7 @@ import os
 import sys
 import unittest
 
-TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 sys.path.insert(0, os.path.join(TOOLS, "charts"))
 sys.path.insert(0, os.path.join(TOOLS, "lib"))
 import chart  # noqa: E402
