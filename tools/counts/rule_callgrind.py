@@ -8,7 +8,7 @@ usage: tools/counts/rule_callgrind.py KWSEL_RULE_COSTS [JOBS]
 Each count is one run of `KWSEL_RULE_COSTS RULE FORM WORKLOAD`, collecting only inside the timed
 pass (--toggle-collect), divided by the pass's keys: the loop around the match is included and is
 the same for every rule, so the differences are the rules' own. The runs go through
-suite/gate/callgrind.py, the project's one way to count, in its fixed environment; JOBS at a time
+tools/lib/callgrind.py, the project's one way to count, in its fixed environment; JOBS at a time
 (default: the CPUs this process may use). The folding forms' excess is also given per character
 they fold (every character the match packs). Needs valgrind, and nothing beyond Python's standard
 library.
@@ -18,10 +18,9 @@ import os
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "suite", "gate"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import callgrind  # noqa: E402
-import needs  # noqa: E402
+import cli  # noqa: E402
 
 RULES = ["first", "unique", "fold", "unique_fold"]
 FORMS = ["terminated", "counted"]
@@ -41,11 +40,12 @@ def count(program, rule, form, workload):
 
 
 def main(argv):
-    needs.usage(__doc__, argv)
-    if len(argv) not in (2, 3):
-        sys.exit(__doc__.strip().split("\n\n")[1])
-    program = argv[1]
-    jobs = int(argv[2]) if len(argv) == 3 else len(os.sched_getaffinity(0))
+    ap = cli.parser(__doc__)
+    ap.add_argument("program", metavar="KWSEL_RULE_COSTS")
+    ap.add_argument("jobs", metavar="JOBS", type=int, nargs="?",
+                    default=len(os.sched_getaffinity(0)))
+    args = ap.parse_args(argv[1:])
+    program, jobs = args.program, args.jobs
     workloads = SINGLE_KEYS + ["stream"] + SETS
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         futures = {(r, f, w): pool.submit(count, program, r, f, w)
