@@ -81,12 +81,7 @@ def parse(argv):
     args.b = args.rest[0] if args.rest else args.a
     args.regex = args.filter if args.filter is not None else \
         args.rest[1] if len(args.rest) > 1 else ""
-    if args.layouts < 1:
-        ap.error("--layouts: at least 1, the program as built")
-    if args.rounds is None:
-        args.rounds = 20 if args.layouts == 1 else 8
-    if args.rounds < 2:
-        ap.error("--rounds: at least 2 rounds, to pair")
+    cli.layouts_and_rounds(ap, args)
     return args
 
 

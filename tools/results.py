@@ -140,12 +140,7 @@ def main():
     args = ap.parse_args()
     if not args.counts_only:
         needs.require(sys.argv[0], "matplotlib", "scipy")
-    if args.layouts < 1:
-        ap.error("--layouts: at least 1, the program as built")
-    if args.rounds is None:
-        args.rounds = 20 if args.layouts == 1 else 8
-    if args.rounds < 2:
-        ap.error("--rounds: at least 2 rounds, to pair")
+    cli.layouts_and_rounds(ap, args)
 
     program = os.path.join(args.build, "kwsel64")
     bench = os.path.join(args.build, "suite", "kwsel_bench")

@@ -14,3 +14,15 @@ def parser(doc):
         usage=usage[0].lstrip()[len("usage:"):].strip() if usage else None,
         description="\n\n".join(p for p in paragraphs if p not in usage),
         formatter_class=argparse.RawDescriptionHelpFormatter)
+
+
+def layouts_and_rounds(ap, args):
+    """--layouts and --rounds as the timing scripts take them: at least one layout (1: the program
+    as built alone), at least 2 rounds to pair, by default 20 of the program as built and 8 over
+    layouts (each round then runs every layout)."""
+    if args.layouts < 1:
+        ap.error("--layouts: at least 1, the program as built")
+    if args.rounds is None:
+        args.rounds = 20 if args.layouts == 1 else 8
+    if args.rounds < 2:
+        ap.error("--rounds: at least 2 rounds, to pair")
