@@ -3,15 +3,16 @@
 # benchmark both techniques have and REGEX selects, with two medians, a ratio, an interval and a
 # verdict; a technique against itself; kwsel_scaling's techniques; the correction named for the
 # number of lines; over layouts, the range of the layouts' ratios and the heading that names
-# them; and the refusals.
+# them (where the build can link its program again: RELINKS ON); and the refusals.
 #
-# usage: compare_test.sh PYTHON KWSEL_BENCH KWSEL_SCALING SOURCE_DIR
+# usage: compare_test.sh PYTHON KWSEL_BENCH KWSEL_SCALING SOURCE_DIR [RELINKS]
 # shellcheck source=tests/lib/preamble.sh
 source "$(dirname "$0")/../../tests/lib/preamble.sh"
 python=$1
 bench=$2
 scaling=$3
 source=$4
+relinks=${5:-ON}
 
 build=$work/build
 mkdir -p "$build/suite/scaling"
@@ -56,6 +57,7 @@ grep -q 'kwsel_scaling: ns per match' "$work/out" || fail "scaling heading: $(he
 
 # Over two layouts: each line ends with the range of the layouts' ratios, and a mark where
 # their intervals disagree.
+if [ "$relinks" = ON ]; then
 [ "$(compare --layouts 2 kwsel_ct gperf '^(match/first|scan/misses)$')" = 0 ] || fail "--layouts 2: $(cat "$work/err")"
 for case in match/first scan/misses; do
   grep -Eqx "^$case +$number +$number +$number  \[$number, $number\] +(faster|slower|tie) +$number% +$number%  $number–$number( \*)?$" \
@@ -64,6 +66,7 @@ done
 grep -q '^kwsel_ct against gperf, kwsel_bench: ns per call, median of 3 paired rounds in each of 2 layouts (the program as built and its relink with seed 1) on CPU' \
   "$work/out" || fail "--layouts 2 heading: $(head -1 "$work/out")"
 grep -q "Student's over the layouts; Bonferroni for 2 lines" "$work/out" || fail "--layouts 2: the interval not said"
+fi
 
 # One build against another (here the same, through another directory): A of the one against B
 # of the other, B by default A itself, the benchmarks chosen by --filter.
@@ -80,12 +83,14 @@ grep -q "^kwsel of $build against kwsel of $other, kwsel_bench: ns per call, med
   "$work/out" || fail "--against heading: $(head -1 "$work/out")"
 # Two builds' processes, not two samples of one: the interval is more than a point.
 if grep -Eq '^match/first .*\[1\.000, 1\.000\]' "$work/out"; then fail "--against: one sample twice"; fi
+if [ "$relinks" = ON ]; then
 [ "$(compare --layouts 2 --against "$other" kwsel_ct kwsel_fn --filter '^scan/misses$')" = 0 ] ||
   fail "--against over layouts: $(cat "$work/err")"
 grep -Eqx "^scan/misses +$number +$number +$number  \[$number, $number\] +(faster|slower|tie) +$number% +$number%  $number–$number( \*)?$" \
   "$work/out" || fail "--against over layouts: $(cat "$work/out")"
 grep -q "in each of 2 layouts of each build (here the program as built and its relink with seed 1; in $other the program as built and its relink with seed 1001)" \
   "$work/out" || fail "--against over layouts heading: $(head -1 "$work/out")"
+fi
 
 # Refusals: a technique no program has, a REGEX that selects nothing, one round, a foreign CPU.
 [ "$(compare kwsel nosuch)" = 1 ] || fail "an unknown technique: not status 1"
