@@ -6,11 +6,30 @@ enum class technique_semantics {
   leading_part,        // the first keyword of which the key is a leading part (kwsel's)
   whole_word,          // the keyword the key equals (the comparison chain's)
   keyword_begins_key,  // the first keyword that is a leading part of the key (kwsel_a_fn's)
+  // The first keyword the key equals, else the one keyword of which it is a leading part, and
+  // kwsel_ambiguous where it leads two or more (a parser's unique abbreviations).
+  unique_abbreviation,
+  // As leading_part and whole_word, with ASCII letters matched regardless of case (A-Z with a-z,
+  // every other character exactly).
+  leading_part_any_case,
+  whole_word_any_case,
 };
 
 // The word a listing prints for a semantics.
 constexpr const char* semantics_word(technique_semantics semantics) {
-  return semantics == technique_semantics::leading_part ? "leading_part"
-         : semantics == technique_semantics::whole_word ? "whole_word"
-                                                        : "keyword_begins_key";
+  switch (semantics) {
+    case technique_semantics::leading_part:
+      return "leading_part";
+    case technique_semantics::whole_word:
+      return "whole_word";
+    case technique_semantics::keyword_begins_key:
+      return "keyword_begins_key";
+    case technique_semantics::unique_abbreviation:
+      return "unique_abbreviation";
+    case technique_semantics::leading_part_any_case:
+      return "leading_part_any_case";
+    case technique_semantics::whole_word_any_case:
+      return "whole_word_any_case";
+  }
+  return "?";
 }

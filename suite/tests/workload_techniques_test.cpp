@@ -19,6 +19,7 @@
 #include "bench/bench_options.h"  // opt_list
 #include "bench/option_values.h"
 #include "suite/named_workloads.h"
+#include "suite/tests/semantics_cases.h"
 #include "suite/tests/technique_reference.h"
 
 namespace {
@@ -119,33 +120,23 @@ std::vector<std::wstring> keys_around_the_keywords() {
   return keys;
 }
 
-// The keys that tell the three semantics apart, and what each selects for them.
+// The keys that tell the semantics apart among the ten workload keywords, and what each selects.
 TEST(Techniques, SelectWhatTheirListedSemanticsSayOnDiscriminatingKeys) {
-  struct expectation {
-    const wchar_t* key;
-    int leading_part, whole_word, keyword_begins_key;
+  constexpr int none = kwsel_none, ambiguous = kwsel_ambiguous;
+  // key, leading_part, whole_word, keyword_begins_key, unique_abbreviation, leading_part_any_case,
+  // whole_word_any_case
+  const std::vector<semantics_case> cases = {
+      {L"ad", 0, none, none, 0, 0, none},
+      {L"addx", none, none, 0, none, none, none},
+      {L"add", 0, 0, 0, 0, 0, 0},
+      {L"su", 9, none, none, 9, 9, none},
+      {L"s", 4, none, none, ambiguous, 4, none},
+      {L"", 0, none, none, ambiguous, 0, none},
+      {L"subsub", none, none, 9, none, none, none},
+      {L"ADD", none, none, none, none, 0, 0},
+      {L"Su", none, none, none, none, 9, none},
   };
-  const expectation cases[] = {
-      {L"ad", 0, kwsel_none, kwsel_none},
-      {L"addx", kwsel_none, kwsel_none, 0},
-      {L"add", 0, 0, 0},
-      {L"su", 9, kwsel_none, kwsel_none},
-      {L"", 0, kwsel_none, kwsel_none},
-      {L"subsub", kwsel_none, kwsel_none, 9},
-  };
-  ASSERT_GT(workload_technique_count, 0u);
-  for (size_t t = 0; t < workload_technique_count; ++t) {
-    const workload_technique& technique = workload_techniques[t];
-    for (const expectation& c : cases) {
-      int expected = technique.semantics == technique_semantics::leading_part ? c.leading_part
-                     : technique.semantics == technique_semantics::whole_word
-                         ? c.whole_word
-                         : c.keyword_begins_key;
-      EXPECT_EQ(technique.match(c.key), expected)
-          << technique.name << " (" << semantics_word(technique.semantics) << ") on \""
-          << narrow_for_message(c.key) << "\"";
-    }
-  }
+  expect_listed_semantics(workload_techniques, workload_technique_count, cases, "the workload set");
 }
 
 // Every technique once, the baseline first; kwsel_ct, which fits ten keywords, among them.

@@ -26,6 +26,8 @@ SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 # What key each technique selects, and what it is, in the words the programs'
 # --list_techniques uses.
 WHOLE_WORD, LEADING_PART, KEYWORD_BEGINS_KEY = "whole_word", "leading_part", "keyword_begins_key"
+UNIQUE_ABBREVIATION = "unique_abbreviation"
+LEADING_PART_ANY_CASE, WHOLE_WORD_ANY_CASE = "leading_part_any_case", "whole_word_any_case"
 BASELINE, WALKING_FORM, COMPILED_FORM, PEER = "baseline", "walking_form", "compiled_form", "peer"
 
 

@@ -13,12 +13,20 @@
 
 #include "kwsel/kwsel.h"
 #include "suite/scaling/scaling_set.h"
+#include "suite/tests/semantics_cases.h"
 #include "suite/tests/technique_reference.h"
 
 namespace {
 
 int reference_match(const scaling_set& set, technique_semantics semantics, const wchar_t* key) {
   return reference_match(set.keywords, set.keyword_count, semantics, key);
+}
+
+std::wstring ascii_upper(std::wstring text) {
+  for (wchar_t& c : text) {
+    c = c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+  }
+  return text;
 }
 
 // The stream's keys and keys chosen to trip the techniques: the empty key, and for the first, a
@@ -196,37 +204,29 @@ TEST(ScalingTechniques, TimedPassSumsTheSelections) {
   }
 }
 
-// The keys that tell the three semantics apart, from a set's first keyword w: w without its last
-// character, w extended by a character, and w itself; what each semantics selects for them. (In a
-// generated set no keyword begins another, so no other keyword can take them.)
+// The keys that tell the semantics apart, from a set's first keyword w: w without its last
+// character, the empty key, w extended by a character, w itself and w in upper case; what each
+// semantics selects for them. (In a generated set no keyword begins another and every keyword is
+// in lower case, so no other keyword can take them; whether w's leading part leads another keyword
+// the row leaves open.)
 TEST(ScalingTechniques, SelectWhatTheirListedSemanticsSayOnDiscriminatingKeys) {
+  constexpr int none = kwsel_none, ambiguous = kwsel_ambiguous;
   for (size_t s = 0; s < scaling_set_count; ++s) {
     const scaling_set& set = *scaling_sets[s];
     if (!set.generated) {
       continue;
     }
     const std::wstring word = set.keywords[0];
-    struct expectation {
-      std::wstring key;
-      int leading_part, whole_word, keyword_begins_key;
+    // key, leading_part, whole_word, keyword_begins_key, unique_abbreviation,
+    // leading_part_any_case, whole_word_any_case
+    const std::vector<semantics_case> cases = {
+        {word.substr(0, word.size() - 1), 0, none, none, not_pinned, 0, none},
+        {L"", 0, none, none, ambiguous, 0, none},
+        {word + L"x", none, none, 0, none, none, none},
+        {word, 0, 0, 0, 0, 0, 0},
+        {ascii_upper(word), none, none, none, none, 0, 0},
     };
-    const expectation cases[] = {
-        {word.substr(0, word.size() - 1), 0, kwsel_none, kwsel_none},
-        {word + L"x", kwsel_none, kwsel_none, 0},
-        {word, 0, 0, 0},
-    };
-    for (size_t t = 0; t < set.technique_count; ++t) {
-      const scaling_technique& technique = set.techniques[t];
-      for (const expectation& c : cases) {
-        int expected = technique.semantics == technique_semantics::leading_part ? c.leading_part
-                       : technique.semantics == technique_semantics::whole_word
-                           ? c.whole_word
-                           : c.keyword_begins_key;
-        EXPECT_EQ(technique.match(c.key.c_str()), expected)
-            << technique.name << " (" << semantics_word(technique.semantics) << ") on set "
-            << set.name << ": " << narrow_for_message(c.key.c_str());
-      }
-    }
+    expect_listed_semantics(set.techniques, set.technique_count, cases, set.name);
   }
 }
 
