@@ -151,8 +151,14 @@ const std::vector<dispatch>& expected_for(const trace_case& c, technique_semanti
     case technique_semantics::whole_word:
       return c.whole_word;
     case technique_semantics::keyword_begins_key:
+      return c.keyword_begins_key;
+    case technique_semantics::unique_abbreviation:
+    case technique_semantics::leading_part_any_case:
+    case technique_semantics::whole_word_any_case:
       break;
   }
+  // Only the comparison suite's techniques select so; no row of kwsel64 does.
+  ADD_FAILURE() << "no row of kwsel64 selects by " << semantics_word(matching);
   return c.keyword_begins_key;
 }
 
