@@ -38,6 +38,10 @@ import mutants as mutant_list  # noqa: E402
 # of the files themselves (formatting: the scratch copy is no git checkout; the README's figures).
 EXCLUDED_LABELS = "memcheck|callgrind"
 EXCLUDED_TESTS = "^(format|readme_instructions|instruction_counts|straight_comparison)$"
+# How long a build may take: a scratch tree's first is the whole suite, its largest keyword sets
+# included, and a mutant of a header they include rebuilds them all, while the other workers
+# build too. The tests get run()'s default.
+BUILD_SECONDS = 3600
 
 
 def source_files():
@@ -84,7 +88,7 @@ class Worker:
                  "-DCMAKE_BUILD_TYPE=Release", "-DKWSEL_SUITE=ON"])
         if r.returncode != 0:
             sys.exit("mutate: cannot configure the scratch build:\n" + r.stdout + r.stderr)
-        r = run(["cmake", "--build", self.build])
+        r = run(["cmake", "--build", self.build], timeout=BUILD_SECONDS)
         if r.returncode != 0:
             sys.exit("mutate: the unchanged tree does not build:\n" + r.stdout[-4000:])
 
@@ -110,7 +114,7 @@ class Worker:
         try:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original.replace(m["old"], m["new"]))
-            r = run(["cmake", "--build", self.build])
+            r = run(["cmake", "--build", self.build], timeout=BUILD_SECONDS)
             if r.returncode != 0:
                 return "unbuilt", ""
             failed = self.tests()
