@@ -5,7 +5,9 @@ Each mutant in tools/mutation/mutants.py is one exact text replacement in one fi
 applies it to a scratch copy of the tree, rebuilds the 64-bit Linux program, its tests and the
 comparison suite, runs the unit and end-to-end tests (not memcheck, nor the checks of cost, the
 instruction-count gate and the comparison with a straight implementation, which would catch most
-changes to measured code by their cost alone, nor the formatting check), and prints one line:
+changes to measured code by their cost alone, nor the formatting check), and prints one line. A
+mutant outside the suite is tried first against the program's and the facility's tests alone,
+built alone: most die there, before the suite is rebuilt.
 
   killed    NAME  (by the first failing test)
   survived  NAME  every test passed: a fault the tests do not see
@@ -42,6 +44,13 @@ EXCLUDED_TESTS = "^(format|readme_instructions|instruction_counts|straight_compa
 # included, and a mutant of a header they include rebuilds them all, while the other workers
 # build too. The tests get run()'s default.
 BUILD_SECONDS = 3600
+# A mutant of what the program and the facility's tests are built from is tried first against
+# those tests alone, built alone: most die there, before the comparison suite and its largest
+# keyword sets are built again. One that survives them goes on to the whole build and every test.
+# Nothing under these folders reaches the program's and the facility's tests.
+FIRST_STAGE_TARGETS = ["kwsel64", "tests/all"]
+FIRST_STAGE_LABELS = "unit|e2e|consumer"
+SUITE_ONLY = ("suite/", "tools/", "fuzz/")
 
 
 def source_files():
@@ -92,10 +101,11 @@ class Worker:
         if r.returncode != 0:
             sys.exit("mutate: the unchanged tree does not build:\n" + r.stdout[-4000:])
 
-    def tests(self):
-        """None when every test passes, else the name of a failing test."""
+    def tests(self, *selection):
+        """None when every test (of `selection`, ctest's options) passes, else the name of a
+        failing test."""
         r = run(["ctest", "--test-dir", self.build, "-j", "8", "--stop-on-failure",
-                 "--timeout", "120", "-LE", EXCLUDED_LABELS, "-E", EXCLUDED_TESTS])
+                 "--timeout", "120", "-LE", EXCLUDED_LABELS, "-E", EXCLUDED_TESTS, *selection])
         if r.returncode == 0:
             return None
         # "  30 - Signals/KeyWaitSignal.Restores.../SIGHUP  # GetParam() = 1 (Failed)"
@@ -114,6 +124,14 @@ class Worker:
         try:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original.replace(m["old"], m["new"]))
+            if not m["file"].startswith(SUITE_ONLY):
+                r = run(["cmake", "--build", self.build, "--target", *FIRST_STAGE_TARGETS],
+                        timeout=BUILD_SECONDS)
+                if r.returncode != 0:
+                    return "unbuilt", ""
+                failed = self.tests("-L", FIRST_STAGE_LABELS)
+                if failed:
+                    return "killed", "by " + failed
             r = run(["cmake", "--build", self.build], timeout=BUILD_SECONDS)
             if r.returncode != 0:
                 return "unbuilt", ""
