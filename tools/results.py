@@ -191,11 +191,7 @@ def main():
         needs.require(sys.argv[0], "matplotlib", "scipy")
     cli.layouts_and_rounds(ap, args)
 
-    program = os.path.join(args.build, "kwsel64")
-    bench = os.path.join(args.build, "suite", "kwsel_bench")
-    for p in (program, bench):
-        if not os.access(p, os.X_OK):
-            sys.exit("%s not found: build the linux-x64 preset with -DKWSEL_SUITE=ON" % p)
+    program, bench = cli.built_programs(args.build)
     args.cpu = cpu.pinned_cpu(args.cpu, "results.py")
     names = [n for n in rounds.benchmark_names(bench) if cli.selects(args.filter, n)]
     if not names:

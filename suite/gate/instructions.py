@@ -155,11 +155,7 @@ def main():
               % (len(quoted), args.check_page, len(problems), args.table))
         return 1 if problems else 0
 
-    program = args.program or os.path.join(args.build, "kwsel64")
-    bench = args.bench or os.path.join(args.build, "suite", "kwsel_bench")
-    for p in (program, bench):
-        if not os.access(p, os.X_OK):
-            sys.exit("%s not found: build the linux-x64 preset with -DKWSEL_SUITE=ON" % p)
+    program, bench = cli.built_programs(args.build, args.program, args.bench)
     figures = count(program, bench)
 
     if args.write:

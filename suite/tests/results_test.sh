@@ -155,6 +155,12 @@ for t in "${peers[@]}" _tcscmp; do
 done
 grep -Eq "^\| the fastest peer \| \`($(IFS='|'; echo "${peers[*]}"))\` $ratio \| \`[^\`]+\` $ratio \|$" "$work/summary" ||
   fail "README: no fastest peer row: $(cat "$work/summary")"
+# The peer named on misses has the least median of the peers there (any of those that print alike).
+named=$(awk -F' *\\| *' '$2 == "the fastest peer" { split($3, w, "`"); print w[2] }' "$work/summary")
+least=$(awk -F' *\\| *' -v peers=" ${peers[*]} " '/^\| ns per call \|/ { on = 1; next } on && !/^\|/ { on = 0 }
+  on { t = $2; gsub("`", "", t) } on && index(peers, " " t " ") && $3 != "" { v[t] = $3 + 0; if (min == "" || v[t] < min) min = v[t] }
+  END { for (t in v) if (v[t] == min) print t }' "$work/tables")
+grep -qxF "$named" <<<"$least" || fail "README: the fastest peer on misses is $named, not one of: $least"
 cmp -s "$copy/docs/bench.svg" "$work/docs-run/bench.svg" || fail "--docs did not copy the chart"
 [ "$(sha256sum "$source"/docs/* "$source/README.md")" = "$docs_before" ] || fail "--docs of the copy changed the source's docs/"
 

@@ -6,6 +6,7 @@ help's description as written, so --help shows the whole documentation.
 import argparse
 import os
 import re
+import sys
 
 
 def parser(doc):
@@ -67,3 +68,14 @@ def add_filter(ap, extra=""):
 def selects(regex, name):
     """Whether --filter `regex` selects the benchmark of full name `name`."""
     return re.search(regex, name) is not None
+
+
+def built_programs(build, program=None, bench=None):
+    """(kwsel64, kwsel_bench) of the build tree `build` (either given instead by its path); ends
+    the script with what to build when one is missing."""
+    paths = (program or os.path.join(build, "kwsel64"),
+             bench or os.path.join(build, "suite", "kwsel_bench"))
+    for path in paths:
+        if not os.access(path, os.X_OK):
+            sys.exit("%s not found: build the linux-x64 preset with -DKWSEL_SUITE=ON" % path)
+    return paths
