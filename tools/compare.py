@@ -8,12 +8,12 @@ usage: tools/compare.py [--build DIR] [--cpu N] [--layouts K] [--rounds R] [--mi
 
 A and B are techniques of one program (kwsel_bench first, then kwsel_scaling: the first that has
 both and a benchmark that --filter selects). A case (scan/typical, match/first, scaling/100) is
-compared when both techniques have it and --filter REGEX (default: every case) is found in the
-full name of each of its two benchmarks as Google Benchmark prints it (match/kwsel_ct/first,
-scaling/gperf/100), the same meaning as in tools/results.py. Each of R rounds is one process per layout (below), pinned to CPU N,
-that runs every benchmark involved once, for at least S seconds (default 0.05), in a random
-order. Comparing a technique with itself runs each of its benchmarks twice per round,
-interleaved, as two samples.
+compared when both techniques have it and --filter REGEX (default: every case) is found in the full
+name of each of its two benchmarks as Google Benchmark prints it (match/kwsel_ct/first,
+scaling/gperf/100), the same meaning as in tools/results.py. Each of R rounds is one process per
+layout (below), pinned to CPU N, that runs every benchmark involved once, for at least S seconds
+(default 0.05), in a random order. Comparing a technique with itself runs each of its benchmarks
+twice per round, interleaved, as two samples.
 
 --against DIR holds technique A of the build in --build against technique B (by default A
 itself) of the build in DIR, the same program of each: every round then runs a process of each
