@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The compare command's plumbing, on very short runs whose figures are not checked: one line per
-# case both techniques have whose two benchmarks --filter selects (by their full names), with two medians, a ratio, an interval and a
-# verdict; a technique against itself; kwsel_scaling's techniques; the correction named for the
-# number of lines; over layouts, the range of the layouts' ratios and the heading that names
-# them (where the build can link its program again: RELINKS ON); and the refusals.
+# case both techniques have whose two benchmarks --filter selects by their full names, with two
+# medians, a ratio, an interval and a verdict; a technique against itself; kwsel_scaling's
+# techniques; the correction named for the number of lines; over layouts, the range of the
+# layouts' ratios and the heading that names them (where the build can link its program again:
+# RELINKS ON); and the refusals.
 #
 # usage: compare_test.sh PYTHON KWSEL_BENCH KWSEL_SCALING SOURCE_DIR [RELINKS]
 # shellcheck source=tests/lib/preamble.sh
