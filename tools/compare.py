@@ -3,16 +3,17 @@
 benchmark, the two medians, their ratio A/B with its 95% confidence interval and a verdict.
 
 usage: tools/compare.py [--build DIR] [--cpu N] [--layouts K] [--rounds R] [--min-time S]
-                        A B [REGEX]
+                        [--filter REGEX] A B
        tools/compare.py [--build DIR] --against DIR [--filter REGEX] [...] A [B]
 
 A and B are techniques of one program (kwsel_bench first, then kwsel_scaling: the first that has
-both and a benchmark REGEX selects). A benchmark is compared when both techniques have it; REGEX
-(or --filter REGEX) is searched in its name with the technique taken out (scan/typical,
-match/first, scaling/100). Each of R rounds is one process per layout (below), pinned to CPU N,
-that runs every benchmark involved once, for at least S seconds (default 0.05), in a random
-order. Comparing a technique with itself runs each of its benchmarks twice per round,
-interleaved, as two samples.
+both and a benchmark that --filter selects). A case (scan/typical, match/first, scaling/100) is
+compared when both techniques have it and --filter REGEX (default: every case) is found in the full
+name of each of its two benchmarks as Google Benchmark prints it (match/kwsel_ct/first,
+scaling/gperf/100), the same meaning as in tools/results.py. Each of R rounds is one process per
+layout (below), pinned to CPU N, that runs every benchmark involved once, for at least S seconds
+(default 0.05), in a random order. Comparing a technique with itself runs each of its benchmarks
+twice per round, interleaved, as two samples.
 
 --against DIR holds technique A of the build in --build against technique B (by default A
 itself) of the build in DIR, the same program of each: every round then runs a process of each
@@ -39,7 +40,6 @@ other work more than 5% of the run. Status 0 once the lines are printed. Needs t
 (util-linux) and Debian's python3-scipy; layouts need ninja and the build tree.
 """
 import os
-import re
 import sys
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
@@ -66,29 +66,24 @@ def parse(argv):
                     help="seconds per benchmark per round (default 0.05)")
     ap.add_argument("--against", metavar="DIR",
                     help="B of the build in DIR (by default A itself): a build against another")
-    ap.add_argument("--filter", metavar="REGEX",
-                    help="which benchmarks, as REGEX (with --against, the one way to say so)")
+    cli.add_filter(ap, "; a case is compared when it selects both A's and B's benchmark")
     ap.add_argument("a", metavar="A", help="a technique, such as kwsel_ct")
-    ap.add_argument("rest", metavar="B [REGEX]", nargs="*",
-                    help="the technique A is held against, such as kwsel_fn; which benchmarks, "
-                    "such as ^match/ (default: all that both have)")
+    ap.add_argument("b", metavar="B", nargs="?",
+                    help="the technique A is held against, such as kwsel_fn (with --against, "
+                    "by default A itself)")
     args = ap.parse_args(argv)
-    most = 1 if args.against else 2
-    if len(args.rest) > most or (not args.against and not args.rest):
-        ap.error("A B [REGEX], or with --against A [B]")
-    if args.filter is not None and len(args.rest) > 1:
-        ap.error("REGEX and --filter: one of them")
-    args.b = args.rest[0] if args.rest else args.a
-    args.regex = args.filter if args.filter is not None else \
-        args.rest[1] if len(args.rest) > 1 else ""
+    if args.b is None:
+        if not args.against:
+            ap.error("A B, or with --against A [B]")
+        args.b = args.a
     cli.layouts_and_rounds(ap, args)
     return args
 
 
 def choose(build, a, b, regex, against=None):
     """(program name, path of A's, path of B's, [(case, name of A, name of B)]) of the first
-    program that has both techniques (A in `build`, B in `against` or `build`) and a common
-    benchmark REGEX selects; exits with the reason otherwise."""
+    program that has both techniques (A in `build`, B in `against` or `build`) and a case whose
+    two benchmarks --filter `regex` selects; exits with the reason otherwise."""
     import rounds
     found = []
     for program, relative in PROGRAMS:
@@ -104,14 +99,14 @@ def choose(build, a, b, regex, against=None):
         of_b = {rounds.case_of(n): n for n in names[1] if rounds.technique_of(n) == b}
         lines = [(rounds.case_of(n), n, of_b[rounds.case_of(n)]) for n in names[0]
                  if rounds.technique_of(n) == a and rounds.case_of(n) in of_b
-                 and re.search(regex, rounds.case_of(n))]
+                 and cli.selects(regex, n) and cli.selects(regex, of_b[rounds.case_of(n)])]
         if lines:
             return program, paths[0], paths[1], lines
     if not found:
         sys.exit("compare.py: no kwsel_bench or kwsel_scaling in %s: build the linux-x64 preset "
                  "with -DKWSEL_SUITE=ON" % " and ".join(dict.fromkeys([build, against or build])))
-    sys.exit("compare.py: no program has both %s and %s with a benchmark that %r selects; the "
-             "techniques are:\n  %s" % (a, b, regex, "\n  ".join(found)))
+    sys.exit("compare.py: no program has both %s and %s with a case whose two benchmarks "
+             "--filter %r selects; the techniques are:\n  %s" % (a, b, regex, "\n  ".join(found)))
 
 
 # The seeds of the other build's layouts begin here, apart from those of the build itself.
@@ -126,11 +121,7 @@ def main(argv):
     import layouts
     import rounds
     import stats
-    try:
-        re.compile(args.regex)
-    except re.error as e:
-        sys.exit("compare.py: REGEX %r: %s" % (args.regex, e))
-    program, path, path_b, lines = choose(args.build, args.a, args.b, args.regex, args.against)
+    program, path, path_b, lines = choose(args.build, args.a, args.b, args.filter, args.against)
     cpu = cpu_use.pinned_cpu(args.cpu, "compare.py")
     twice = args.a == args.b and not args.against
     names = list(dict.fromkeys(n for _, na, nb in lines for n in (na, nb)))

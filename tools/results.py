@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """The results: kwsel_bench in paired rounds pinned to one CPU, the instructions per call counted by
-callgrind, the README's tables and the chart, all from the code as it is built.
+callgrind, the tables of docs/results.md and the README and the chart, all from the code as it is
+built.
 
 usage: tools/results.py [--build DIR] [--out DIR] [--cpu N] [--min-time S] [--layouts K]
                         [--rounds R] [--filter REGEX] [--docs]
        tools/results.py [--build DIR] [--out DIR] --counts-only
 
-Runs R rounds (default 8), each one process per layout of kwsel_bench (K, default 5: the program
+Runs the benchmarks --filter REGEX selects (default: all; REGEX is searched in each benchmark's
+full name as Google Benchmark prints it, match/kwsel/first, as in tools/compare.py) in R rounds
+(default 8), each one process per layout of kwsel_bench (K, default 5: the program
 as built and relinked with seeds 1 to K - 1, tools/lib/layouts.py) that runs every benchmark once
 for at least S seconds (default 0.03) in a random order, and compares the techniques with the
 statistics of tools/lib/stats.py, over the layouts (--layouts 1: over the rounds of the program
@@ -19,10 +22,12 @@ above 10%, or the CPU busy with other work for more than 5% of the run).
 Writes into --out (default DIR/results, in the build tree): suite.json (every round's runs, in
 Google Benchmark's JSON form with the round of each), instructions.txt (the counts, in the format
 of suite/gate/instructions.txt), results.md (what it prints) and the chart as bench.svg and
-bench.png. Prints, in Markdown, the run's description (date, compiler, CPU), the tables of ns per
-call, of spread, of the layouts' spread and of instructions per call (counted on the program as
-built), and the ratios to `_tcscmp` and to `kwsel`. Only
---docs writes into the source tree: the chart as docs/bench.svg.
+bench.png (drawn by tools/charts/chart.py from those files). Prints, in Markdown, the run's
+description (date, compiler, CPU), the tables of ns per call, of spread, of the layouts' spread
+and of instructions per call (counted on the program as built), and the ratios to `_tcscmp` and
+to `kwsel`. Only --docs writes into the source tree, each between its page's markers: the tables
+and the fastest of each column into docs/results.md, the short table of kwsel's forms against
+the baseline and the fastest peer into README.md, and the chart as docs/bench.svg.
 
 --counts-only counts the instructions alone (no timing, no chart): instructions.txt and its table.
 
@@ -36,22 +41,31 @@ and ends with status 3.
 import datetime
 import json
 import os
-import re
 import shutil
 import subprocess
 import sys
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(TOOLS)
-sys.path.insert(0, os.path.join(TOOLS, "charts"))
 sys.path.insert(0, os.path.join(TOOLS, "lib"))
-import chart  # noqa: E402
+import bench_figures as figures_of  # noqa: E402
+import cli  # noqa: E402
+import cpu  # noqa: E402
 import instruction_counts  # noqa: E402
 import layouts  # noqa: E402
-import cli  # noqa: E402
 import needs  # noqa: E402
+import pages  # noqa: E402
 import rounds  # noqa: E402
-import cpu  # noqa: E402
+
+CHART = os.path.join(TOOLS, "charts", "chart.py")
+# What --docs writes, each between its page's two markers: the full tables in docs/results.md,
+# the short table of kwsel's forms in the README.
+RESULTS_PAGE = os.path.join(ROOT, "docs", "results.md")
+TABLES_BEGIN = "<!-- the tables: written by tools/results.py --docs -->"
+TABLES_END = "<!-- end of the tables -->"
+README = os.path.join(ROOT, "README.md")
+SUMMARY_BEGIN = "<!-- kwsel's forms against the baseline: written by tools/results.py --docs -->"
+SUMMARY_END = "<!-- end of kwsel's forms against the baseline -->"
 
 
 def cpu_model():
@@ -75,14 +89,47 @@ def fastest_line(panel, group, against_first, ns):
     if len(group) > 1:
         return ("Fastest on %s: a tie of %s (%.1f to %.1f ns; the interval of `%s`'s time "
                 "against each of the others in the tie holds 1)." % (
-                    chart.head(panel), ", ".join("`%s`" % t for t in group), ns(first),
+                    figures_of.head(panel), ", ".join("`%s`" % t for t in group), ns(first),
                     max(ns(t) for t in group), first))
     if not against_first:
-        return "Fastest on %s: `%s` (%.1f ns), alone." % (chart.head(panel), first, ns(first))
+        return "Fastest on %s: `%s` (%.1f ns), alone." % (figures_of.head(panel), first, ns(first))
     runner_up = max(against_first, key=lambda t: against_first[t].ratio)
     c = against_first[runner_up]
     return ("Fastest on %s: `%s` (%.1f ns), ahead of the runner-up `%s` (%.1f ns): ratio %s." % (
-        chart.head(panel), first, ns(first), runner_up, ns(runner_up), c.text()))
+        figures_of.head(panel), first, ns(first), runner_up, ns(runner_up), c.text()))
+
+
+def time_ratio(found, panel, technique, reference):
+    """The cell of `technique`'s time over `reference`'s on `panel`, or None where the run holds
+    no such interval."""
+    c = found.get((panel, technique, reference))
+    return ratio_cell(c) if c is not None else None
+
+
+def fastest_peer(panel, peers, ns, found):
+    """The cell of the peer with the least median on `panel`: its name and its time over
+    `_tcscmp`'s."""
+    timed = [(ns(panel, t), t) for t in peers if ns(panel, t) is not None]
+    if not timed:
+        return None
+    best = min(timed)[1]
+    ratio = time_ratio(found, panel, best, "_tcscmp")
+    return "`%s` %s" % (best, ratio) if ratio else "`%s`" % best
+
+
+def summary_table(run, panels, forms, ratio, baseline_ns, best_peer):
+    """The README's short table of the run `run` (its date and CPU): per panel the baseline's ns
+    per call, then each of kwsel's forms and the fastest peer as time over the baseline's, with
+    its interval."""
+    lines = figures_of.markdown_table("ns / `_tcscmp`'s", panels, ratio, forms).split("\n")
+    lines.insert(2, "| `_tcscmp`, ns per call | %s |" % " | ".join(
+        baseline_ns(p) or "" for p in panels))
+    lines.append("| the fastest peer | %s |" % " | ".join(best_peer(p) or "" for p in panels))
+    return ("From the run of %s: time per call over the baseline `_tcscmp`'s (below 1: faster) "
+            "with its interval, all the run's intervals holding together at 95%% (in italics a "
+            "tie: the interval holds 1; `*` where the layouts' own intervals disagree), for "
+            "kwsel's forms and for the peer with the least median in each column; the first row "
+            "is the baseline's own time.\n\n" % run + "\n".join(lines))
 
 
 def layout_spread(sample):
@@ -97,7 +144,7 @@ def ratio_table(title, panels, value, techniques, reference="_tcscmp"):
     def cell(p, t):
         a, b = value(p, t), value(p, reference)
         return "%.2f" % (a / b) if a is not None and b else None
-    return chart.markdown_table(title, panels, cell, techniques)
+    return figures_of.markdown_table(title, panels, cell, techniques)
 
 
 def counts_only(program, bench, out):
@@ -105,14 +152,14 @@ def counts_only(program, bench, out):
     counts_file = os.path.join(out, "instructions.txt")
     with open(counts_file, "w") as f:
         f.write(instruction_counts.format_table(instruction_counts.count(program, bench)))
-    counted = chart.read_instructions(counts_file)
+    counted = figures_of.read_instructions(counts_file)
     panels = []  # in the order kwsel_bench registers them, as the full run prints them
     for name in rounds.benchmark_names(bench):
         kind, _, case = name.split("/")[:3]
         if (kind, case) in counted and (kind, case) not in panels:
             panels.append((kind, case))
     techniques = [name for name, _ in rounds.listed(bench)]
-    print(chart.markdown_table("instructions per call", panels,
+    print(figures_of.markdown_table("instructions per call", panels,
                                lambda p, t: "%.0f" % counted[p][t] if t in counted[p] else None,
                                techniques))
     print("wrote %s" % counts_file, file=sys.stderr)
@@ -125,16 +172,18 @@ def main():
     ap.add_argument("--out", help="where the files go (default BUILD/results)")
     ap.add_argument("--cpu", type=int,
                     help="default: of the CPUs this process may use, the idlest over a second")
-    # 156 benchmarks: each process also finds each one's iteration count anew, so a round costs
-    # about twice its timed seconds.
+    # Each process also finds each benchmark's iteration count anew, so a round costs about twice
+    # its timed seconds.
     ap.add_argument("--min-time", type=float, default=0.03,
                     help="seconds per benchmark per round (default 0.03)")
     ap.add_argument("--layouts", type=int, default=5,
                     help="layouts of kwsel_bench (default 5; 1: the program as built alone)")
     ap.add_argument("--rounds", type=int,
                     help="rounds (default 8 over layouts, 20 with --layouts 1)")
-    ap.add_argument("--filter", default=".", help="which benchmarks: a regex searched in their names")
-    ap.add_argument("--docs", action="store_true", help="also write the chart as docs/bench.svg")
+    cli.add_filter(ap, " (--counts-only counts every benchmark)")
+    ap.add_argument("--docs", action="store_true",
+                    help="also write the tables into docs/results.md, the short table of "
+                    "kwsel's forms into the README and the chart as docs/bench.svg")
     ap.add_argument("--counts-only", action="store_true",
                     help="count the instructions alone: no timing, no chart")
     args = ap.parse_args()
@@ -142,13 +191,9 @@ def main():
         needs.require(sys.argv[0], "matplotlib", "scipy")
     cli.layouts_and_rounds(ap, args)
 
-    program = os.path.join(args.build, "kwsel64")
-    bench = os.path.join(args.build, "suite", "kwsel_bench")
-    for p in (program, bench):
-        if not os.access(p, os.X_OK):
-            sys.exit("%s not found: build the linux-x64 preset with -DKWSEL_SUITE=ON" % p)
+    program, bench = cli.built_programs(args.build)
     args.cpu = cpu.pinned_cpu(args.cpu, "results.py")
-    names = [n for n in rounds.benchmark_names(bench) if re.search(args.filter, n)]
+    names = [n for n in rounds.benchmark_names(bench) if cli.selects(args.filter, n)]
     if not names:
         sys.exit("no benchmark of kwsel_bench matches %r" % args.filter)
     out = args.out or os.path.join(args.build, "results")
@@ -185,11 +230,11 @@ def main():
     with open(counts_file, "w") as f:
         f.write(instruction_counts.format_table(counts))
 
-    data = chart.figures(report)
-    panels = chart.panels_of(report)
-    counted = chart.read_instructions(counts_file)
+    data = figures_of.figures(report)
+    panels = figures_of.panels_of(report)
+    counted = figures_of.read_instructions(counts_file)
     context = report["context"]
-    techniques = [t for t in chart.techniques_of(report) if any(t in data[p] for p in panels)]
+    techniques = [t for t in figures_of.techniques_of(report) if any(t in data[p] for p in panels)]
     by_round = rounds.samples(report)
 
     def sample(p, t):
@@ -218,13 +263,13 @@ def main():
     level = stats.per_line_level(len(jobs))
 
     def time_ratio_table(reference):
-        return chart.markdown_table(
+        return figures_of.markdown_table(
             "ns / `%s`'s" % reference, panels,
-            lambda p, t: ratio_cell(found[(p, t, reference)]) if (p, t, reference) in found
-            else "1" if t == reference and t in data[p] else None, techniques)
+            lambda p, t: time_ratio(found, p, t, reference)
+            or ("1" if t == reference and t in data[p] else None), techniques)
 
     over = args.layouts > 1
-    lines = [
+    description = (
         "One run of `tools/results.py` on %s: `lscpu` model name \"%s\", %s CPUs, pinned to "
         "CPU %d (other work took %.1f%% of its time during the run); %s. Median of %d rounds%s: "
         "each round one process%s that runs every benchmark once, for at least %g s, in a random "
@@ -235,26 +280,24 @@ def main():
                 args.layouts, layouts.described(args.layouts)) if over else "",
             " per layout" if over else "", args.min_time,
             ", the layouts in a random order, with the environment's size (so the stack's "
-            "place) drawn anew" if over else ""),
-        "",
-        chart.ns_table(data, panels, techniques),
-        "",
-        chart.markdown_table(
+            "place) drawn anew" if over else ""))
+    # The tables docs/results.md carries; the instruction ratios follow them in results.md.
+    tables = [
+        figures_of.ns_table(data, panels, techniques),
+        figures_of.markdown_table(
             "spread, %", panels,
             lambda p, t: "%.1f" % (stats.spread(rounds.values(sample(p, t))) * 100)
             if sample(p, t) else None, techniques),
-        "",
     ]
     if over:
-        lines += [chart.markdown_table(
+        tables.append(figures_of.markdown_table(
             "layouts' max / min", panels,
             lambda p, t: "%.2f" % layout_spread(rounds.values(sample(p, t)))
-            if sample(p, t) else None, techniques), ""]
-    lines += [
-        chart.markdown_table("instructions per call", panels,
-                             lambda p, t: "%.0f" % ir(p, t) if ir(p, t) is not None else None,
-                             techniques),
-        "",
+            if sample(p, t) else None, techniques))
+    tables += [
+        figures_of.markdown_table(
+            "instructions per call", panels,
+            lambda p, t: "%.0f" % ir(p, t) if ir(p, t) is not None else None, techniques),
         ("Time ratios: the geometric mean of the layouts' ratios of medians, and in brackets its "
          "interval, Student's over the %d layouts' log ratios (each layout's rounds paired) at "
          "%.4f%% each (Bonferroni for the %d intervals this output rests on: 95%% together); in "
@@ -267,45 +310,62 @@ def main():
          "the paired rounds at %.4f%% each (Bonferroni for the %d intervals this output rests "
          "on: 95%% together); in italics a tie, an interval that holds 1. Spread: interquartile "
          "range over median of a cell's rounds." % (level * 100, len(jobs))),
-        "",
     ]
-    for reference in references:
-        lines += [time_ratio_table(reference), ""]
-    for reference in references:
-        lines += [ratio_table("instructions / `%s`'s" % reference, panels, ir, techniques,
-                              reference=reference), ""]
+    tables += [time_ratio_table(reference) for reference in references]
+    instruction_ratios = [ratio_table("instructions / `%s`'s" % reference, panels, ir, techniques,
+                                      reference=reference) for reference in references]
     spreads = sorted((stats.spread(rounds.values(sample(p, t))), p, t) for p in panels
                      for t in data[p] if sample(p, t))
+    spread_line = []
     if spreads:
         widest = spreads[-1]
-        lines.append("Spread of the rounds, interquartile range / median: median %.1f%%, "
-                     "widest %.1f%% (`%s` on %s)." % (spreads[len(spreads) // 2][0] * 100,
-                                                      widest[0] * 100, widest[2],
-                                                      chart.head(widest[1])))
+        spread_line.append("Spread of the rounds, interquartile range / median: median %.1f%%, "
+                           "widest %.1f%% (`%s` on %s)." % (
+                               spreads[len(spreads) // 2][0] * 100, widest[0] * 100, widest[2],
+                               figures_of.head(widest[1])))
+    fastest = []
     for p in panels:
         order = stats.by_median({t: rounds.values(sample(p, t)) for t in data[p]})
         against_first = {t: found[(p, order[0], t)] for t in order[1:]}
-        lines.append(fastest_line(p, stats.tie_group(order, against_first), against_first,
-                                  lambda t: ns(p, t)))
+        fastest.append(fastest_line(p, stats.tie_group(order, against_first), against_first,
+                                    lambda t: ns(p, t)))
         if counted.get(p):
-            fewest = min((ir(p, t), t) for t in data[p] if ir(p, t) is not None)
-            lines[-1] += " Fewest instructions: `%s` (%.0f)." % (fewest[1], fewest[0])
-    cells = {"`%s` on %s" % (t, chart.head(p)): rounds.values(sample(p, t))
+            least = min((ir(p, t), t) for t in data[p] if ir(p, t) is not None)
+            fastest[-1] += " Fewest instructions: `%s` (%.0f)." % (least[1], least[0])
+    cells = {"`%s` on %s" % (t, figures_of.head(p)): rounds.values(sample(p, t))
              for p in panels for t in data[p] if sample(p, t)}
-    lines += stats.unfit_lines(context["others_share"], args.cpu, stats.wide_cells(cells))
-    text = "\n".join(lines) + "\n"
+    unfit = stats.unfit_lines(context["others_share"], args.cpu, stats.wide_cells(cells))
+    blocks = [description] + tables + instruction_ratios
+    text = "\n\n".join(blocks) + "\n\n" + "\n".join(spread_line + fastest + unfit) + "\n"
     with open(os.path.join(out, "results.md"), "w") as f:
         f.write(text)
     sys.stdout.write(text)
 
     charts = [os.path.join(out, "bench.svg"), os.path.join(out, "bench.png")]
-    chart.draw(report, data, panels, counted, charts)
+    # The chart is chart.py's, drawn from the files just written, as anyone would draw it.
+    rounds.output([sys.executable, CHART, os.path.join(out, "suite.json"), charts[0],
+                   counts_file, "--also", charts[1]])
     if args.docs:
         shutil.copyfile(charts[0], os.path.join(ROOT, "docs", "bench.svg"))
+        pages.write_between(RESULTS_PAGE, TABLES_BEGIN, TABLES_END, "\n\n".join(
+            tables + ["![ns per call by technique and workload, with instructions per call]"
+                      "(bench.svg)",
+                      "What the intervals%s let this run say, column by column (`tools/results.py` "
+                      "prints these lines; \"fewest instructions\" is exact):" % (
+                          " over layouts" if over else ""),
+                      "\n".join("- " + line for line in fastest)]))
+        forms = [t for t in techniques if rounds.family_of(report, t) in (
+            rounds.WALKING_FORM, rounds.COMPILED_FORM)]
+        peers = [t for t in techniques if rounds.family_of(report, t) == rounds.PEER]
+        pages.write_between(README, SUMMARY_BEGIN, SUMMARY_END, summary_table(
+            "`tools/results.py` on %s, CPU %d (%s)" % (date, args.cpu, model), panels, forms,
+            lambda p, t: time_ratio(found, p, t, "_tcscmp"),
+            lambda p: "%.1f" % ns(p, "_tcscmp") if ns(p, "_tcscmp") is not None else None,
+            lambda p: fastest_peer(p, peers, ns, found)))
     print("wrote %s: suite.json, instructions.txt, results.md, bench.svg, bench.png%s"
-          % (out, "; and docs/bench.svg" if args.docs else ""), file=sys.stderr)
+          % (out, "; and docs/bench.svg, docs/results.md's tables, the README's short table"
+             if args.docs else ""), file=sys.stderr)
     return 0
-
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -2,13 +2,14 @@
 """Instructions per call of every measured form, counted by callgrind, and the committed table.
 
 usage: suite/gate/instructions.py [--build DIR] [--write | --check] [--table FILE]
-       suite/gate/instructions.py --check-readme README.md [--table FILE]
+       suite/gate/instructions.py --check-page docs/results.md [--table FILE]
 
   (no flag)       count and print the figures in the table's format
   --write         count and rewrite the table (suite/gate/instructions.txt)
   --check         count and compare with the table; ends 1 if a figure left its band, or if a
                   figure is missing on either side
-  --check-readme  compare the README's table of instructions per call with the committed table
+  --check-page    compare a page's table of instructions per call (docs/results.md's) with the
+                  committed table
 
 Figures, one line each:
   kwsel64/ROW/WORKLOAD              a row of kwsel64 on the workload's words, then -loops 200
@@ -95,8 +96,8 @@ def check(table, counted):
     return (1 if problems else 0), lines
 
 
-def readme_figures(path):
-    """{figure: value} from the README's Markdown table headed "instructions per call"."""
+def page_figures(path):
+    """{figure: value} from a page's Markdown table headed "instructions per call"."""
     figures = {}
     heads = None
     with open(path) as f:
@@ -128,35 +129,33 @@ def main():
     mode = ap.add_mutually_exclusive_group()
     mode.add_argument("--write", action="store_true")
     mode.add_argument("--check", action="store_true")
-    mode.add_argument("--check-readme", metavar="README")
+    mode.add_argument("--check-page", metavar="PAGE")
     args = ap.parse_args()
 
-    if args.check_readme:
+    if args.check_page:
         table = {k: v[0] for k, v in read_table(args.table).items()
                  if k.startswith("kwsel_bench/")}
-        quoted = readme_figures(args.check_readme)
+        quoted = page_figures(args.check_page)
         if not quoted:
-            sys.exit("%s has no table headed \"instructions per call\"" % args.check_readme)
+            sys.exit("%s has no table headed \"instructions per call\"" % args.check_page)
         problems = []
         for name in sorted(set(table) | set(quoted)):
             if name not in quoted:
-                problems.append("%s: %.2f in the table, not in the README" % (name, table[name]))
+                problems.append("%s: %.2f in the table, not in %s" % (name, table[name],
+                                                                   args.check_page))
             elif name not in table:
-                problems.append("%s: %g in the README, not in the table" % (name, quoted[name]))
-            elif abs(quoted[name] - table[name]) > 0.5:  # the README rounds to whole ones
-                problems.append("%s: %.2f in the table, %g in the README"
-                                % (name, table[name], quoted[name]))
+                problems.append("%s: %g in %s, not in the table" % (name, quoted[name],
+                                                                   args.check_page))
+            elif abs(quoted[name] - table[name]) > 0.5:  # the page rounds to whole ones
+                problems.append("%s: %.2f in the table, %g in %s"
+                                % (name, table[name], quoted[name], args.check_page))
         for line in problems:
             print(line)
         print("%d figures in %s; %d out of step with %s"
-              % (len(quoted), args.check_readme, len(problems), args.table))
+              % (len(quoted), args.check_page, len(problems), args.table))
         return 1 if problems else 0
 
-    program = args.program or os.path.join(args.build, "kwsel64")
-    bench = args.bench or os.path.join(args.build, "suite", "kwsel_bench")
-    for p in (program, bench):
-        if not os.access(p, os.X_OK):
-            sys.exit("%s not found: build the linux-x64 preset with -DKWSEL_SUITE=ON" % p)
+    program, bench = cli.built_programs(args.build, args.program, args.bench)
     figures = count(program, bench)
 
     if args.write:

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The compare command's plumbing, on very short runs whose figures are not checked: one line per
-# benchmark both techniques have and REGEX selects, with two medians, a ratio, an interval and a
-# verdict; a technique against itself; kwsel_scaling's techniques; the correction named for the
-# number of lines; over layouts, the range of the layouts' ratios and the heading that names
-# them (where the build can link its program again: RELINKS ON); and the refusals.
+# case both techniques have whose two benchmarks --filter selects by their full names, with two
+# medians, a ratio, an interval and a verdict; a technique against itself; kwsel_scaling's
+# techniques; the correction named for the number of lines; over layouts, the range of the
+# layouts' ratios and the heading that names them (where the build can link its program again:
+# RELINKS ON); and the refusals.
 #
 # usage: compare_test.sh PYTHON KWSEL_BENCH KWSEL_SCALING SOURCE_DIR [RELINKS]
 # shellcheck source=tests/lib/preamble.sh
@@ -29,11 +30,12 @@ line_of() {  # line_of CASE: the regex of a result line of that benchmark
 }
 
 "$python" "$source/tools/compare.py" --help >"$work/help" 2>&1 || fail "--help ended with $?"
-head -3 "$work/help" | tr -s ' \n' ' ' | grep -q '^usage: tools/compare.py .*A B \[REGEX\]' ||
+head -3 "$work/help" | tr -s ' \n' ' ' | grep -q '^usage: tools/compare.py .*\[--filter REGEX\] A B ' ||
   fail "--help: $(head -3 "$work/help")"
+grep -q "full name as Google Benchmark prints it" "$work/help" || fail "--help does not say which name --filter searches"
 
-# Two techniques of kwsel_bench, two benchmarks selected by the name without the technique.
-[ "$(compare kwsel_ct kwsel_fn '^(match/first|scan/misses)$')" = 0 ] || fail "kwsel_ct kwsel_fn: $(cat "$work/err")"
+# Two techniques of kwsel_bench, two cases selected by the benchmarks' full names.
+[ "$(compare --filter '^(match/[^/]+/first|scan/[^/]+/misses)$' kwsel_ct kwsel_fn)" = 0 ] || fail "kwsel_ct kwsel_fn: $(cat "$work/err")"
 grep -Eqx "$(line_of scan/misses)" "$work/out" || fail "no line of scan/misses: $(cat "$work/out")"
 grep -Eqx "$(line_of match/first)" "$work/out" || fail "no line of match/first: $(cat "$work/out")"
 [ "$(grep -Ec "^(scan|match)/" "$work/out")" = 2 ] || fail "not 2 result lines: $(cat "$work/out")"
@@ -42,14 +44,14 @@ grep -q '^kwsel_ct against kwsel_fn, kwsel_bench: ns per call, median of 3 paire
   "$work/out" || fail "heading: $(head -1 "$work/out")"
 
 # A technique against itself: two samples of one run.
-[ "$(compare kwsel kwsel '^match/last$')" = 0 ] || fail "kwsel kwsel: $(cat "$work/err")"
+[ "$(compare kwsel kwsel --filter '^match/kwsel/last$')" = 0 ] || fail "kwsel kwsel: $(cat "$work/err")"
 grep -Eqx "$(line_of match/last)" "$work/out" || fail "kwsel kwsel: $(cat "$work/out")"
 grep -q '^kwsel against kwsel (two samples of one run)' "$work/out" || fail "kwsel kwsel heading"
 # Two samples, not one twice: their rounds differ, so the interval is more than a point.
 if grep -Eq '^match/last .*\[1\.000, 1\.000\]' "$work/out"; then fail "kwsel kwsel: one sample twice"; fi
 
-# kwsel_scaling's benchmarks, by their names without the technique.
-[ "$(compare gperf re2c '^scaling/(10|30)$')" = 0 ] || fail "scaling: $(cat "$work/err")"
+# kwsel_scaling's benchmarks, by their full names.
+[ "$(compare --filter '^scaling/[^/]+/(10|30)$' gperf re2c)" = 0 ] || fail "scaling: $(cat "$work/err")"
 for case in scaling/10 scaling/30; do
   grep -Eqx "$(line_of "$case")" "$work/out" || fail "no line of $case: $(cat "$work/out")"
 done
@@ -58,14 +60,14 @@ grep -q 'kwsel_scaling: ns per match' "$work/out" || fail "scaling heading: $(he
 # Over two layouts: each line ends with the range of the layouts' ratios, and a mark where
 # their intervals disagree.
 if [ "$relinks" = ON ]; then
-[ "$(compare --layouts 2 kwsel_ct gperf '^(match/first|scan/misses)$')" = 0 ] || fail "--layouts 2: $(cat "$work/err")"
-for case in match/first scan/misses; do
-  grep -Eqx "^$case +$number +$number +$number  \[$number, $number\] +(faster|slower|tie) +$number% +$number%  $number–$number( \*)?$" \
-    "$work/out" || fail "--layouts 2: no line of $case: $(cat "$work/out")"
-done
-grep -q '^kwsel_ct against gperf, kwsel_bench: ns per call, median of 3 paired rounds in each of 2 layouts (the program as built and its relink with seed 1) on CPU' \
-  "$work/out" || fail "--layouts 2 heading: $(head -1 "$work/out")"
-grep -q "Student's over the layouts; Bonferroni for 2 lines" "$work/out" || fail "--layouts 2: the interval not said"
+  [ "$(compare --layouts 2 --filter '^(match/[^/]+/first|scan/[^/]+/misses)$' kwsel_ct gperf)" = 0 ] || fail "--layouts 2: $(cat "$work/err")"
+  for case in match/first scan/misses; do
+    grep -Eqx "^$case +$number +$number +$number  \[$number, $number\] +(faster|slower|tie) +$number% +$number%  $number–$number( \*)?$" \
+      "$work/out" || fail "--layouts 2: no line of $case: $(cat "$work/out")"
+  done
+  grep -q '^kwsel_ct against gperf, kwsel_bench: ns per call, median of 3 paired rounds in each of 2 layouts (the program as built and its relink with seed 1) on CPU' \
+    "$work/out" || fail "--layouts 2 heading: $(head -1 "$work/out")"
+  grep -q "Student's over the layouts; Bonferroni for 2 lines" "$work/out" || fail "--layouts 2: the interval not said"
 fi
 
 # One build against another (here the same, through another directory): A of the one against B
@@ -74,7 +76,7 @@ other=$work/other
 mkdir -p "$other/suite/scaling"
 ln -s "$(realpath "$bench")" "$other/suite/kwsel_bench"
 ln -s "$(realpath "$scaling")" "$other/suite/scaling/kwsel_scaling"
-[ "$(compare --against "$other" --filter '^match/(first|last)$' kwsel)" = 0 ] || fail "--against: $(cat "$work/err")"
+[ "$(compare --against "$other" --filter '^match/kwsel/(first|last)$' kwsel)" = 0 ] || fail "--against: $(cat "$work/err")"
 for case in match/first match/last; do
   grep -Eqx "$(line_of "$case")" "$work/out" || fail "--against: no line of $case: $(cat "$work/out")"
 done
@@ -84,24 +86,35 @@ grep -q "^kwsel of $build against kwsel of $other, kwsel_bench: ns per call, med
 # Two builds' processes, not two samples of one: the interval is more than a point.
 if grep -Eq '^match/first .*\[1\.000, 1\.000\]' "$work/out"; then fail "--against: one sample twice"; fi
 if [ "$relinks" = ON ]; then
-[ "$(compare --layouts 2 --against "$other" kwsel_ct kwsel_fn --filter '^scan/misses$')" = 0 ] ||
-  fail "--against over layouts: $(cat "$work/err")"
-grep -Eqx "^scan/misses +$number +$number +$number  \[$number, $number\] +(faster|slower|tie) +$number% +$number%  $number–$number( \*)?$" \
-  "$work/out" || fail "--against over layouts: $(cat "$work/out")"
-grep -q "in each of 2 layouts of each build (here the program as built and its relink with seed 1; in $other the program as built and its relink with seed 1001)" \
-  "$work/out" || fail "--against over layouts heading: $(head -1 "$work/out")"
+  [ "$(compare --layouts 2 --against "$other" kwsel_ct kwsel_fn --filter '^scan/[^/]+/misses$')" = 0 ] ||
+    fail "--against over layouts: $(cat "$work/err")"
+  grep -Eqx "^scan/misses +$number +$number +$number  \[$number, $number\] +(faster|slower|tie) +$number% +$number%  $number–$number( \*)?$" \
+    "$work/out" || fail "--against over layouts: $(cat "$work/out")"
+  grep -q "in each of 2 layouts of each build (here the program as built and its relink with seed 1; in $other the program as built and its relink with seed 1001)" \
+    "$work/out" || fail "--against over layouts heading: $(head -1 "$work/out")"
 fi
 
-# Refusals: a technique no program has, a REGEX that selects nothing, one round, a foreign CPU.
+# --filter is searched in the full name, technique included: one that names only A's benchmark
+# selects no case of A against B, and the case alone (the name without the technique) is no name.
+[ "$(compare --filter '^match/kwsel_ct/first$' kwsel_ct gperf)" = 1 ] || fail "a case with only A's benchmark selected"
+[ "$(compare --filter '^match/first$' kwsel_ct gperf)" = 1 ] || fail "--filter searched in the name without the technique"
+[ "$(compare --filter 'kwsel_ct/first$|gperf/first$' kwsel_ct gperf)" = 0 ] || fail "--filter on both full names: $(cat "$work/err")"
+[ "$(grep -Ec "^(scan|match)/" "$work/out")" = 1 ] || fail "--filter on both full names: not 1 line: $(cat "$work/out")"
+
+# Refusals: a technique no program has, a filter that selects nothing or is no regular expression,
+# a third technique word, one round, a foreign CPU.
 [ "$(compare kwsel nosuch)" = 1 ] || fail "an unknown technique: not status 1"
 grep -q 'kwsel_bench: _tcscmp kwsel ' "$work/err" || fail "unknown technique: $(cat "$work/err")"
-[ "$(compare kwsel gperf '^nothing$')" = 1 ] || fail "REGEX selecting nothing: not status 1"
+[ "$(compare --filter '^nothing$' kwsel gperf)" = 1 ] || fail "--filter selecting nothing: not status 1"
+[ "$(compare --filter '(' kwsel gperf)" = 2 ] || fail "--filter not a regular expression: not status 2"
+grep -q "Traceback" "$work/err" && fail "a bad --filter ends in a traceback: $(cat "$work/err")"
+[ "$(compare kwsel gperf '^match/')" = 2 ] || fail "a positional REGEX accepted"
 [ "$(compare --rounds 1 kwsel gperf)" = 2 ] || fail "one round: not status 2"
 [ "$(compare --layouts 0 kwsel gperf)" = 2 ] || fail "no layout: not status 2"
-[ "$(compare --against "$other" kwsel gperf '^match/')" = 2 ] || fail "--against with REGEX: not status 2"
-[ "$(compare kwsel gperf '^match/' --filter '^scan/')" = 2 ] || fail "REGEX and --filter: not status 2"
+[ "$(compare --against "$other" kwsel gperf '^match/')" = 2 ] || fail "--against with a third word: not status 2"
+[ "$(compare kwsel)" = 2 ] || fail "A alone without --against: not status 2"
 [ "$(compare --against "$work/nosuch" kwsel)" = 1 ] || fail "--against a tree without programs: not status 1"
-[ "$(compare --cpu 100000 kwsel gperf '^match/first$')" = 1 ] || fail "CPU 100000 accepted"
+[ "$(compare --cpu 100000 --filter '^match/[^/]+/first$' kwsel gperf)" = 1 ] || fail "CPU 100000 accepted"
 grep -q "CPU 100000 is not one of this machine's" "$work/err" || fail "--cpu 100000: $(cat "$work/err")"
 
 # A program that fails: its own standard error and status are shown, not a traceback.

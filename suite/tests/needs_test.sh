@@ -51,9 +51,9 @@ missing tools/charts/scaling_chart.py matplotlib "$work/empty.json" "$work/chart
 missing tools/charts/scaling_chart.py matplotlib --run "$work/no-program" "$work/s.json" "$work/s.png"
 [ ! -e "$work/s.json" ] || fail "scaling_chart.py ran the program before it found matplotlib missing"
 
-# The standard library alone: the gate's README check and the set generator run in full.
-bare "$source/suite/gate/instructions.py" --check-readme "$source/README.md" >"$work/out" 2>&1 ||
-  fail "instructions.py --check-readme without matplotlib: $(head -c 300 "$work/out")"
+# The standard library alone: the gate's check of docs/results.md and the set generator run in full.
+bare "$source/suite/gate/instructions.py" --check-page "$source/docs/results.md" >"$work/out" 2>&1 ||
+  fail "instructions.py --check-page without matplotlib: $(head -c 300 "$work/out")"
 bare "$source/suite/scaling/scaling_sets.py" "$work/sets" 10 >"$work/out" 2>&1 ||
   fail "scaling_sets.py without matplotlib: $(head -c 300 "$work/out")"
 [ -s "$work/sets/n10/keywords.h" ] || fail "scaling_sets.py wrote no set"

@@ -2,7 +2,8 @@
 # The results command: a short run over two layouts on three panels writes its files into the directory it is
 # given and nowhere in the source tree, prints the ns, spread and instruction tables with every
 # technique, every time ratio with its interval, a fastest line per panel, quotes the
-# instructions it counted, and draws a chart with its legend, axis unit, error bars and caption.
+# instructions it counted, and draws a chart with its legend, axis unit, error bars and caption;
+# with --docs (from a copy of the scripts) it writes the pages' tables between their markers.
 # Timings are not checked.
 #
 # usage: results_test.sh PYTHON KWSEL64 KWSEL_BENCH SOURCE_DIR   (PYTHON: the Python the build found)
@@ -17,7 +18,7 @@ build=$work/build
 mkdir -p "$build/suite"
 ln -s "$(realpath "$program")" "$build/kwsel64"
 ln -s "$(realpath "$bench")" "$build/suite/kwsel_bench"
-docs_before=$(sha256sum "$source"/docs/*)
+docs_before=$(sha256sum "$source"/docs/* "$source/README.md")
 allowed=" $("$python" -c 'import os; print(*sorted(os.sched_getaffinity(0)))') "
 
 "$python" "$source/tools/results.py" --build "$build" --min-time 0.001 --layouts 2 \
@@ -28,7 +29,7 @@ for f in suite.json instructions.txt results.md bench.svg bench.png; do
   [ -s "$out/$f" ] || fail "no $f in $out"
 done
 cmp -s "$work/stdout" "$out/results.md" || fail "results.md is not what it printed"
-[ "$(sha256sum "$source"/docs/*)" = "$docs_before" ] || fail "docs/ changed without --docs"
+[ "$(sha256sum "$source"/docs/* "$source/README.md")" = "$docs_before" ] || fail "docs/ changed without --docs"
 
 # Both tables, every technique, one column per panel run, in kwsel_bench's order although the
 # repetitions ran interleaved.
@@ -112,6 +113,56 @@ misses=$(awk -F' *\\| *' '$2 == "instructions per call" { for (i = 3; i < NF; i+
   fail "--counts-only: kwsel on misses: printed $misses, counted $counted"
 [ ! -e "$work/counts/bench.svg" ] && [ ! -e "$work/counts/suite.json" ] ||
   fail "--counts-only timed or drew"
+
+# --docs, from a copy of the scripts beside copies of the pages: the tables and the fastest lines
+# go between docs/results.md's markers, the short table of kwsel's forms between the README's,
+# each replacing what stood there, and the hand-written text around them stays as it was.
+copy=$work/copy
+mkdir -p "$copy/docs"
+cp -r "$source/tools" "$copy/tools"
+cp "$source/README.md" "$copy/README.md"
+cp "$source/docs/results.md" "$copy/docs/results.md"
+outside() {  # outside FILE MARKER: the file without what stands between the marker's two lines
+  awk -v m="$2" 'index($0, "<!-- " m) == 1 { skip = 1; print; next }
+    skip && index($0, "<!-- end of ") == 1 { skip = 0 } !skip' "$1"
+}
+"$python" "$copy/tools/results.py" --build "$build" --out "$work/docs-run" --min-time 0.001 --layouts 1 \
+  --rounds 2 --filter '/(misses|miss)$' --docs >"$work/docs.md" 2>"$work/docs.err" ||
+  fail "--docs ended with $?: $(cat "$work/docs.err")"
+[ "$(outside "$copy/docs/results.md" "the tables")" = "$(outside "$source/docs/results.md" "the tables")" ] ||
+  fail "--docs changed docs/results.md outside its markers"
+[ "$(outside "$copy/README.md" "kwsel's forms")" = "$(outside "$source/README.md" "kwsel's forms")" ] ||
+  fail "--docs changed the README outside its markers"
+between() {  # between FILE MARKER: what stands between the marker's two lines
+  awk -v m="$2" 'index($0, "<!-- " m) == 1 { on = 1; next } on && index($0, "<!-- end of ") == 1 { on = 0 } on' "$1"
+}
+between "$copy/docs/results.md" "the tables" >"$work/tables"
+grep -qxF "| ns per call | misses | miss key |" "$work/tables" || fail "docs/results.md: no ns table of the run: $(head -3 "$work/tables")"
+grep -qxF "| instructions per call | misses | miss key |" "$work/tables" || fail "docs/results.md: no instructions table"
+[ "$(grep -c '^- Fastest on ' "$work/tables")" = 2 ] || fail "docs/results.md: not a fastest line per column"
+grep -q '^| ns per call | typical ' "$work/tables" && fail "docs/results.md kept the former tables"
+between "$copy/README.md" "kwsel's forms" >"$work/summary"
+grep -qxF "| ns / \`_tcscmp\`'s | misses | miss key |" "$work/summary" || fail "README: no short table: $(cat "$work/summary")"
+grep -Eq "^\| \`_tcscmp\`, ns per call \| [0-9.]+ \| [0-9.]+ \|$" "$work/summary" || fail "README: no baseline row"
+mapfile -t forms < <("$bench" --list_techniques | awk -F'\t' '$3 == "walking_form" || $3 == "compiled_form" { print $1 }')
+mapfile -t peers < <("$bench" --list_techniques | awk -F'\t' '$3 == "peer" { print $1 }')
+[ "${#forms[@]}" -ge 2 ] || fail "kwsel_bench lists ${#forms[@]} of kwsel's forms"
+for t in "${forms[@]}"; do
+  grep -Eq "^\| \`$t\` \| ($ratio)? \| $ratio \|$" "$work/summary" || fail "README: no row of $t: $(cat "$work/summary")"
+done
+for t in "${peers[@]}" _tcscmp; do
+  grep -q "^| \`$t\` |" "$work/summary" && fail "README: a row of $t, which is none of kwsel's forms"
+done
+grep -Eq "^\| the fastest peer \| \`($(IFS='|'; echo "${peers[*]}"))\` $ratio \| \`[^\`]+\` $ratio \|$" "$work/summary" ||
+  fail "README: no fastest peer row: $(cat "$work/summary")"
+# The peer named on misses has the least median of the peers there (any of those that print alike).
+named=$(awk -F' *\\| *' '$2 == "the fastest peer" { split($3, w, "`"); print w[2] }' "$work/summary")
+least=$(awk -F' *\\| *' -v peers=" ${peers[*]} " '/^\| ns per call \|/ { on = 1; next } on && !/^\|/ { on = 0 }
+  on { t = $2; gsub("`", "", t) } on && index(peers, " " t " ") && $3 != "" { v[t] = $3 + 0; if (min == "" || v[t] < min) min = v[t] }
+  END { for (t in v) if (v[t] == min) print t }' "$work/tables")
+grep -qxF "$named" <<<"$least" || fail "README: the fastest peer on misses is $named, not one of: $least"
+cmp -s "$copy/docs/bench.svg" "$work/docs-run/bench.svg" || fail "--docs did not copy the chart"
+[ "$(sha256sum "$source"/docs/* "$source/README.md")" = "$docs_before" ] || fail "--docs of the copy changed the source's docs/"
 
 # A CPU that is not the machine's is refused.
 if "$python" "$source/tools/results.py" --build "$build" --cpu 100000 >/dev/null 2>"$work/err"; then

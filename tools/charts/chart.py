@@ -2,7 +2,7 @@
 """Draws kwsel_bench's JSON output as a bar chart: ns per call of every technique, one panel per
 named workload (whole scans), then one per single key (matchers alone).
 
-usage: tools/charts/chart.py SUITE.json OUT.svg [INSTRUCTIONS.txt]
+usage: tools/charts/chart.py [--also OUT.png] SUITE.json OUT.svg [INSTRUCTIONS.txt]
 
 It also prints the figures as a Markdown table (techniques by workload and key) on standard output.
 
@@ -23,10 +23,10 @@ script says so in one line and ends with status 3.
 import json
 import math
 import os
-import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import bench_figures as figures_of  # noqa: E402
 import cli  # noqa: E402
 import needs  # noqa: E402
 import rounds  # noqa: E402
@@ -47,95 +47,6 @@ def colour_and_legend(report, technique):
 
 def colour(report, technique):
     return colour_and_legend(report, technique)[0]
-
-
-def techniques_of(report):
-    """The techniques in the order kwsel_bench lists them (its --list_techniques, which it also
-    writes into the file's context as "techniques"), or in the order the file holds them."""
-    listed = [name for name, _ in rounds.listed_in(report)]
-    if listed:
-        return listed
-    order = []
-    for b in sorted(report["benchmarks"], key=lambda b: b.get("family_index", 0)):
-        technique = b["run_name"].split("/")[1]
-        if technique not in order:
-            order.append(technique)
-    return order
-
-
-def figures(report):
-    """{(kind, case): {technique: {"median", "q1", "q3" (ns; the quartiles None if unknown)}}}
-    from the benchmarks' names kind/technique/case."""
-    aggregated, runs = {}, {}
-    for b in report["benchmarks"]:
-        kind, technique, case = b["run_name"].split("/")[:3]
-        ns = rounds.ns(b)
-        if b["run_type"] == "aggregate":
-            if b.get("aggregate_name") == "median":
-                aggregated.setdefault((kind, case), {})[technique] = ns
-        else:
-            runs.setdefault((kind, case), {}).setdefault(technique, []).append(ns)
-    result = {}
-    for panel in set(aggregated) | set(runs):
-        for technique in set(aggregated.get(panel, {})) | set(runs.get(panel, {})):
-            times = runs.get(panel, {}).get(technique)
-            median = aggregated.get(panel, {}).get(technique)
-            if median is None:
-                median = statistics.median(times)
-            result.setdefault(panel, {})[technique] = {
-                "median": median,
-                "q1": rounds.quartiles(times)[0] if times and len(times) > 1 else None,
-                "q3": rounds.quartiles(times)[2] if times and len(times) > 1 else None,
-            }
-    return result
-
-
-def panels_of(report):
-    """The panels in the order kwsel_bench registers them (its workloads, then its keys), even
-    when it ran them interleaved."""
-    first = {}
-    for position, b in enumerate(report["benchmarks"]):
-        kind, _, case = b["run_name"].split("/")[:3]
-        order = b.get("family_index", position)
-        first[(kind, case)] = min(order, first.get((kind, case), order))
-    return sorted(first, key=lambda p: (p[0] != "scan", first[p]))
-
-
-def read_instructions(path):
-    """{(kind, case): {technique: instructions per call}} of kwsel_bench's figures in a table
-    in the format of suite/gate/instructions.txt."""
-    result = {}
-    with open(path) as f:
-        for line in f:
-            if line.strip() and not line.startswith("#"):
-                name, total = line.split()[:2]
-                program, kind, technique, case = (name.split("/") + [""])[:4]
-                if program == "kwsel_bench":
-                    result.setdefault((kind, case), {})[technique] = float(total)
-    return result
-
-
-def head(panel):
-    kind, case = panel
-    return case if kind == "scan" else "%s key" % case
-
-
-def markdown_table(title, panels, cell, order):
-    """A Markdown table, techniques by panel in `order`; cell(panel, technique) is the text or
-    None."""
-    techniques = [t for t in order if any(cell(p, t) is not None for p in panels)]
-    lines = ["| %s | " % title + " | ".join(head(p) for p in panels) + " |",
-             "|---|" + "---:|" * len(panels)]
-    for t in techniques:
-        cells = [cell(p, t) or "" for p in panels]
-        lines.append("| `%s` | " % t + " | ".join(cells) + " |")
-    return "\n".join(lines)
-
-
-def ns_table(data, panels, order):
-    return markdown_table(
-        "ns per call", panels,
-        lambda p, t: "%.1f" % data[p][t]["median"] if t in data.get(p, {}) else None, order)
 
 
 def caption(report):
@@ -163,7 +74,7 @@ def draw(report, data, panels, instructions, outputs):
     for ax, panel in zip(axes.flat, panels):
         kind, case = panel
         values = data[panel]
-        order = techniques_of(report)
+        order = figures_of.techniques_of(report)
         techniques = [t for t in order if t in values] + sorted(t for t in values if t not in order)
         ns = [values[t]["median"] for t in techniques]
         y = list(range(len(techniques)))
@@ -232,17 +143,20 @@ def main(argv):
     ap.add_argument("json_path", metavar="SUITE.json")
     ap.add_argument("out", metavar="OUT.svg")
     ap.add_argument("instructions", metavar="INSTRUCTIONS.txt", nargs="?")
+    ap.add_argument("--also", metavar="OUT", action="append", default=[],
+                    help="another file to draw the same chart into, its suffix the format "
+                    "(.svg, .png); may be repeated")
     args = ap.parse_args(argv[1:])
     needs.require(argv[0], "matplotlib")  # before any work
     with open(args.json_path) as f:
         report = json.load(f)
-    panels = panels_of(report)
+    panels = figures_of.panels_of(report)
     if not panels:
         sys.exit("%s holds no benchmarks" % args.json_path)
-    data = figures(report)
-    instructions = read_instructions(args.instructions) if args.instructions else {}
-    print(ns_table(data, panels, techniques_of(report)))
-    draw(report, data, panels, instructions, [args.out])
+    data = figures_of.figures(report)
+    instructions = figures_of.read_instructions(args.instructions) if args.instructions else {}
+    print(figures_of.ns_table(data, panels, figures_of.techniques_of(report)))
+    draw(report, data, panels, instructions, [args.out] + args.also)
     return 0
 
 

@@ -41,6 +41,7 @@ TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 DOCS = os.path.join(TOOLS, "..", "docs")
 sys.path.insert(0, os.path.join(TOOLS, "lib"))
 import cpu  # noqa: E402
+import pages  # noqa: E402
 from fit import slope  # noqa: E402
 import rounds  # noqa: E402
 
@@ -169,16 +170,6 @@ def fastest_table(report, sets, keywords):
     return "\n".join(lines)
 
 
-def write_docs_table(path, table):
-    with open(path) as f:
-        text = f.read()
-    begin, end = text.find(DOCS_BEGIN), text.find(DOCS_END)
-    if begin < 0 or end < begin:
-        sys.exit("%s lacks the markers of the fastest table" % path)
-    with open(path, "w") as f:
-        f.write(text[:begin + len(DOCS_BEGIN)] + "\n" + table + "\n" + text[end:])
-
-
 def parse(argv):
     ap = cli.parser(__doc__)
     ap.add_argument("--run", metavar="KWSEL_SCALING", help="run the program first")
@@ -239,7 +230,7 @@ def main(argv):
 
     draw(report, data, keywords, order, slopes, generated, args.out, args.docs)
     if args.docs:
-        write_docs_table(os.path.join(DOCS, "scaling.md"), table)
+        pages.write_between(os.path.join(DOCS, "scaling.md"), DOCS_BEGIN, DOCS_END, table)
     return 0
 
 

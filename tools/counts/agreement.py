@@ -126,11 +126,7 @@ def main():
                     help="instead: count instructions per call in both programs (valgrind)")
     args = ap.parse_args()
 
-    program = os.path.join(args.build, "kwsel64")
-    bench = os.path.join(args.build, "suite", "kwsel_bench")
-    for p in (program, bench):
-        if not os.access(p, os.X_OK):
-            sys.exit("%s not found: build the linux-x64 preset first" % p)
+    program, bench = cli.built_programs(args.build)
     args.cpu = cpu.pinned_cpu(args.cpu, "agreement.py")
     os.sched_setaffinity(0, {args.cpu})
 

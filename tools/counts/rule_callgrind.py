@@ -40,12 +40,7 @@ def count(program, rule, form, workload):
 
 
 def main(argv):
-    ap = cli.parser(__doc__)
-    ap.add_argument("program", metavar="KWSEL_RULE_COSTS")
-    ap.add_argument("jobs", metavar="JOBS", type=int, nargs="?",
-                    default=len(os.sched_getaffinity(0)))
-    args = ap.parse_args(argv[1:])
-    program, jobs = args.program, args.jobs
+    program, jobs = cli.callgrind_program_and_jobs(__doc__, "KWSEL_RULE_COSTS", argv[1:])
     workloads = SINGLE_KEYS + ["stream"] + SETS
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         futures = {(r, f, w): pool.submit(count, program, r, f, w)

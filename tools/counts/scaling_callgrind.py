@@ -36,12 +36,7 @@ def count(program, technique, set_name):
 
 
 def main(argv):
-    ap = cli.parser(__doc__)
-    ap.add_argument("program", metavar="KWSEL_SCALING")
-    ap.add_argument("jobs", metavar="JOBS", type=int, nargs="?",
-                    default=len(os.sched_getaffinity(0)))
-    args = ap.parse_args(argv[1:])
-    program, jobs = args.program, args.jobs
+    program, jobs = cli.callgrind_program_and_jobs(__doc__, "KWSEL_SCALING", argv[1:])
     sets = []
     for line in rounds.output([program, "--list_sets"]).splitlines():
         name, keywords, _ = line.split()

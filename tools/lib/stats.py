@@ -41,8 +41,8 @@ SEED = 20261222
 SPREAD_LIMIT = 0.10
 BUSY_LIMIT = 0.05
 # Each tail of the bootstrap distribution holds at least this many resamples, so that a highly
-# corrected level (1 - 0.05/432 for the results command) still reads a percentile, not the
-# extreme resample.
+# corrected level (1 - 0.05/m for the results command's several hundred intervals) still reads a
+# percentile, not the extreme resample.
 TAIL_RESAMPLES = 10
 # Worker processes for many comparisons: a corrected level takes 10**5 resamples and more each.
 WORKERS = 4

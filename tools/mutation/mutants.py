@@ -499,6 +499,27 @@ MUTANTS = [
     mutant("results-needs-checked-late", "tools/results.py",
            "    if not args.counts_only:\n        needs.require(sys.argv[0], \"matplotlib\", \"scipy\")\n",
            ""),
+    # One --filter, searched in the benchmarks' full names, in every script that selects them.
+    mutant("filter-matched-at-start-only", "tools/lib/cli.py",
+           "return re.search(regex, name) is not None", "return re.match(regex, name) is not None"),
+    mutant("compare-filter-on-case-name", "tools/compare.py",
+           "cli.selects(regex, n) and cli.selects(regex, of_b[rounds.case_of(n)])",
+           "cli.selects(regex, rounds.case_of(n))"),
+    mutant("compare-filter-on-a-only", "tools/compare.py",
+           "cli.selects(regex, n) and cli.selects(regex, of_b[rounds.case_of(n)])",
+           "cli.selects(regex, n)"),
+    mutant("results-filter-on-case-name", "tools/results.py",
+           "if cli.selects(args.filter, n)]", "if cli.selects(args.filter, rounds.case_of(n))]"),
+    # What --docs writes: each page's block replaced, the README's short table of kwsel's forms.
+    mutant("pages-block-appended", "tools/lib/pages.py",
+           'page[:first + len(begin)] + "\\n" + text.rstrip("\\n")',
+           'page[:last] + text.rstrip("\\n")'),
+    mutant("results-summary-without-compiled-form", "tools/results.py",
+           "rounds.WALKING_FORM, rounds.COMPILED_FORM)]", "rounds.WALKING_FORM,)]"),
+    mutant("results-summary-slowest-peer", "tools/results.py",
+           "    best = min(timed)[1]", "    best = max(timed)[1]"),
+    mutant("chart-also-ignored", "tools/charts/chart.py",
+           "[args.out] + args.also)", "[args.out])"),
 
     # The key of known length in the techniques' table: its scans count each argument's length.
     mutant("technique-counted-length-past-end", "suite/workload_techniques.cpp",
