@@ -107,7 +107,8 @@ for r in range(8):
                                "time_unit": "ns", "keys": 2000, "keywords": int(name)})
 # The semantics and families, as kwsel_scaling writes its technique list into the context.
 techniques = ("gperf:whole_word:peer,switch:whole_word:peer,kwsel:leading_part:walking_form,"
-              "kwsel_ct:leading_part:compiled_form,kwsel_ct_unique:unique_abbreviation:compiled_form")
+              "kwsel_ct:leading_part:compiled_form,"
+              "kwsel_ct_unique:unique_abbreviation:compiled_form")
 json.dump({"context": {"cpu": 3, "others_share": 0.0, "techniques": techniques},
            "benchmarks": benchmarks},
           open(sys.argv[1], "w"))
