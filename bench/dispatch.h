@@ -19,11 +19,11 @@ KWSEL_ALWAYS_INLINE inline void dispatch_scan(int argc, const wchar_t* const* ar
 }
 
 // The switch on a workload keyword's index: every keyword reads its values the same way, and
-// any other result, kwsel_none included, is skipped.
+// any other result, kwsel_none and kwsel_ambiguous included, is skipped.
 KWSEL_ALWAYS_INLINE inline int dispatch_op(int match, int argc, const wchar_t* const* argv, int i,
                                            opt_args* local) {
   // The ten arms of the switch all read the values alike, so one unsigned range test is the
-  // switch: kwsel_none, all bits set, falls outside it.
+  // switch: kwsel_none and kwsel_ambiguous, negative, fall outside it as large unsigned values.
   if (static_cast<unsigned>(match) < op_count) {
     return fetch_opt_args(argc, argv, i, local);
   }

@@ -68,6 +68,13 @@ KWSEL_ALWAYS_INLINE inline int kwsel_ct_index(const wchar_t* key) {
   return kwsel_ct<Set.list>(key);
 }
 
+// The compiled form under the rule of unique abbreviations: the same hash and table, with other
+// answers in it (kwsel_ambiguous where the key leads two keywords or more and equals none).
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_unique_index(const wchar_t* key) {
+  return kwsel_ct<Set.list, kwsel_unique>(key);
+}
+
 // kwsel_ct given the key's length, as a parser that holds its tokens' lengths calls it: it reads
 // exactly that many characters and never looks for a terminator.
 template <const auto& Set>
@@ -158,9 +165,10 @@ struct sorted_keyword {
   int index;
 };
 
-// The keywords in wcscmp order, each with its index, sorted once before main. std::sort, not a
-// sort at compile time: a set may hold a thousand keywords or more, and an insertion sort of that
-// many in a constant expression exceeds clang's default limit of evaluation steps.
+// The keywords in wcscmp order, each with its index, sorted once before main; equal words by
+// index, so the first of them in list order comes first (std::sort is not stable). std::sort, not
+// a sort at compile time: a set may hold a thousand keywords or more, and an insertion sort of
+// that many in a constant expression exceeds clang's default limit of evaluation steps.
 template <const auto& Set>
 const std::array<sorted_keyword, Set.count> sorted_keywords = [] {
   std::array<sorted_keyword, Set.count> sorted{};
@@ -168,27 +176,67 @@ const std::array<sorted_keyword, Set.count> sorted_keywords = [] {
     sorted[i] = sorted_keyword{Set.words[i], static_cast<int>(i)};
   }
   std::sort(sorted.begin(), sorted.end(), [](const sorted_keyword& a, const sorted_keyword& b) {
-    return wcscmp(a.word, b.word) < 0;
+    int order = wcscmp(a.word, b.word);
+    return order < 0 || (order == 0 && a.index < b.index);
   });
   return sorted;
 }();
 
+// The first entry of the sorted table not below `key` in wcscmp order.
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline const sorted_keyword* sorted_lower_bound(const wchar_t* key) {
+  const sorted_keyword* begin = sorted_keywords<Set>.data();
+  return std::lower_bound(
+      begin, begin + Set.count, key,
+      [](const sorted_keyword& e, const wchar_t* k) { return wcscmp(e.word, k) < 0; });
+}
+
 template <const auto& Set>
 KWSEL_ALWAYS_INLINE inline int binary_search_index(const wchar_t* key) {
-  const sorted_keyword* begin = sorted_keywords<Set>.data();
-  const sorted_keyword* end = begin + Set.count;
-  const sorted_keyword* hit = std::lower_bound(
-      begin, end, key,
-      [](const sorted_keyword& e, const wchar_t* k) { return wcscmp(e.word, k) < 0; });
+  const sorted_keyword* end = sorted_keywords<Set>.data() + Set.count;
+  const sorted_keyword* hit = sorted_lower_bound<Set>(key);
   return hit != end && wcscmp(hit->word, key) == 0 ? hit->index : kwsel_none;
 }
 
+// What follows `key` in `word` where the key is a leading part of it (the empty key is one of
+// every word), else null.
+KWSEL_ALWAYS_INLINE inline const wchar_t* after_leading_part(const wchar_t* key,
+                                                             const wchar_t* word) {
+  while (*key != L'\0' && *key == *word) {
+    ++key;
+    ++word;
+  }
+  return *key == L'\0' ? word : nullptr;
+}
+
+// Unique abbreviations the run-time way: the keywords a key leads are the run of the sorted table
+// that begins at the first entry not below the key (a word sorts before its extensions, as no
+// keyword character is below the terminator: the sets' keywords are ASCII). One binary search
+// finds it: that entry equal to the key is the answer (equal words sort by index), else the run
+// holds no keyword, one (the answer) or two and more (ambiguous), which the next entry tells.
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int sorted_range_index(const wchar_t* key) {
+  const sorted_keyword* end = sorted_keywords<Set>.data() + Set.count;
+  const sorted_keyword* first = sorted_lower_bound<Set>(key);
+  const wchar_t* rest = first != end ? after_leading_part(key, first->word) : nullptr;
+  if (rest == nullptr) {
+    return kwsel_none;
+  }
+  if (*rest == L'\0') {
+    return first->index;  // the key is this keyword
+  }
+  const sorted_keyword* next = first + 1;
+  return next != end && after_leading_part(key, next->word) != nullptr ? kwsel_ambiguous
+                                                                       : first->index;
+}
+
 // Every technique over Set, in the one order both programs register and list them: the baseline,
-// kwsel's forms, the compiled form, then the peers. Make::entry<Match>(name, semantics, family)
+// kwsel's forms, the compiled forms, then the peers. Make::entry<Match>(name, semantics, family)
 // makes a program's record of a technique from its matcher, handed to `add`; a technique joins
-// both programs, their tests, the lists and the charts with one line here. kwsel_ct joins a set
-// it fits, re2c_prefix one for which it was generated. A Make whose keys_have_lengths holds also
-// makes, with entry_of_length<Match>, the record of a matcher that takes (key, length).
+// both programs, their tests, the lists and the charts with one line here. kwsel_ct and
+// kwsel_ct_unique join a set they fit, re2c_prefix one for which it was generated. A Make whose
+// keys_have_lengths holds also makes, with entry_of_length<Match>, the record of a matcher that
+// takes (key, length).
 template <const auto& Set, class Make, class Add>
 constexpr void each_technique(Add add) {
   using semantics = technique_semantics;
@@ -205,6 +253,10 @@ constexpr void each_technique(Add add) {
   if constexpr (kwsel_ct_fits<Set.list>) {
     add(Make::template entry<kwsel_ct_index<Set>>("kwsel_ct", semantics::leading_part,
                                                   family::compiled_form));
+    if constexpr (kwsel_ct_fits<Set.list, kwsel_unique>) {
+      add(Make::template entry<kwsel_ct_unique_index<Set>>(
+          "kwsel_ct_unique", semantics::unique_abbreviation, family::compiled_form));
+    }
     // A program whose keys come with their lengths also times the form that takes them.
     if constexpr (Make::keys_have_lengths) {
       add(Make::template entry_of_length<kwsel_ct_n_index<Set>>(
@@ -216,6 +268,8 @@ constexpr void each_technique(Add add) {
                                                      family::peer));
   add(Make::template entry<binary_search_index<Set>>("binary_search", semantics::whole_word,
                                                      family::peer));
+  add(Make::template entry<sorted_range_index<Set>>("sorted_range", semantics::unique_abbreviation,
+                                                    family::peer));
   add(Make::template entry<switch_index<Set>>("switch", semantics::whole_word, family::peer));
   add(Make::template entry<flat_hash_map_index<Set>>("flat_hash_map", semantics::whole_word,
                                                      family::peer));

@@ -18,9 +18,11 @@ source "$(dirname "$0")/technique_list.sh"
 
 check_technique_list "$bench" "$work"
 # The workload keywords, alone of the sets, carry re2c's matcher of leading parts; the compiled
-# form comes in both key forms, both of its family.
+# form comes in both key forms, both of its family, and under unique abbreviations beside its
+# run-time peer.
 for line in $'re2c_prefix\tleading_part\tpeer' $'kwsel_ct\tleading_part\tcompiled_form' \
-  $'kwsel_ct_n\tleading_part\tcompiled_form'; do
+  $'kwsel_ct_n\tleading_part\tcompiled_form' $'kwsel_ct_unique\tunique_abbreviation\tcompiled_form' \
+  $'sorted_range\tunique_abbreviation\tpeer'; do
   grep -qxF "$line" "$work/techniques.txt" || fail "kwsel_bench does not list: $line"
 done
 check_techniques_context "$work/suite.json" "$work"

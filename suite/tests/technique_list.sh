@@ -13,7 +13,7 @@ check_technique_list() {
     $'kwsel_a_fn\tkeyword_begins_key\twalking_form' $'gperf\twhole_word\tpeer'; do
     grep -qxF "$line" "$dir/techniques.txt" || fail "not listed: $line"
   done
-  grep -vqE $'^[a-z_0-9]+\t(leading_part|whole_word|keyword_begins_key)\t(baseline|walking_form|compiled_form|peer)$' \
+  grep -vqE $'^[a-z_0-9]+\t(leading_part|whole_word|keyword_begins_key|unique_abbreviation)\t(baseline|walking_form|compiled_form|peer)$' \
     "$dir/techniques.txt" &&
     fail "--list_techniques lines: $(cat "$dir/techniques.txt")"
   local benchmarked

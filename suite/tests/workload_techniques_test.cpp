@@ -212,6 +212,50 @@ TEST(AllTechniques, ReadNoFurtherThanTheTerminator) {
   munmap(area, 2 * page);
 }
 
+// The peers over the sorted table on lists of shapes the workload set lacks: duplicates (the first
+// index wins, and a key that leads both copies is ambiguous), a word that is a leading part of
+// later ones, the empty word, a single word.
+struct word_list {
+  const wchar_t* const* words;
+  size_t count;
+};
+constexpr const wchar_t* duplicate_words[] = {L"set", L"sub", L"set", L"s", L"sub"};
+constexpr const wchar_t* empty_word_words[] = {L"add", L"", L"a"};
+constexpr const wchar_t* single_words[] = {L"add"};
+constexpr const wchar_t* twin_words[] = {L"ab", L"ab"};
+constexpr word_list duplicate_list{duplicate_words, std::size(duplicate_words)};
+constexpr word_list empty_word_list{empty_word_words, std::size(empty_word_words)};
+constexpr word_list single_list{single_words, std::size(single_words)};
+constexpr word_list twin_list{twin_words, std::size(twin_words)};
+
+template <const auto& List>
+void expect_sorted_table_peers_follow_the_reference(const char* where) {
+  std::vector<std::wstring> keys = {L"", L"x", L"zz", L"sz"};
+  for (size_t i = 0; i < List.count; ++i) {
+    const std::wstring word = List.words[i];
+    for (size_t len = 0; len <= word.size(); ++len) {
+      keys.push_back(word.substr(0, len));
+    }
+    keys.push_back(word + L"x");
+  }
+  for (const std::wstring& key : keys) {
+    const wchar_t* k = key.c_str();
+    EXPECT_EQ(sorted_range_index<List>(k),
+              reference_match(List.words, List.count, technique_semantics::unique_abbreviation, k))
+        << "sorted_range on " << where << ": \"" << narrow_for_message(k) << "\"";
+    EXPECT_EQ(binary_search_index<List>(k),
+              reference_match(List.words, List.count, technique_semantics::whole_word, k))
+        << "binary_search on " << where << ": \"" << narrow_for_message(k) << "\"";
+  }
+}
+
+TEST(PeerKeywords, SortedTablePeersFollowTheirSemanticsOnDuplicatesAndEmptyWords) {
+  expect_sorted_table_peers_follow_the_reference<duplicate_list>("set|sub|set|s|sub");
+  expect_sorted_table_peers_follow_the_reference<empty_word_list>("add||a");
+  expect_sorted_table_peers_follow_the_reference<single_list>("add");
+  expect_sorted_table_peers_follow_the_reference<twin_list>("ab|ab");
+}
+
 // A scan written out as the workloads have it, with the plain loop of `semantics` as its matching
 // step, recording each option word it visits.
 void trace_reference(technique_semantics semantics, int argc, const wchar_t* const* argv,
@@ -222,7 +266,8 @@ void trace_reference(technique_semantics semantics, int argc, const wchar_t* con
       continue;
     }
     dispatch_event e{i, reference_match(semantics, argv[i] + 1), opt_args{{0, 0, 0, 0}, 0}};
-    if (e.match != kwsel_none) {
+    // A keyword's index reads the values; kwsel_none and kwsel_ambiguous are skipped.
+    if (e.match >= 0) {
       opt_args local{{0, 0, 0, 0}, 0};
       i = fetch_opt_args(argc, argv, i, &local);
       e.values = local;

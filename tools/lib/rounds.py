@@ -62,8 +62,8 @@ def listed_in(report):
 
 
 def semantics_of(report, technique):
-    """WHOLE_WORD, LEADING_PART, KEYWORD_BEGINS_KEY, or None: what the program that wrote
-    `report` says of `technique`."""
+    """One of the semantics words above (WHOLE_WORD, LEADING_PART, ...), or None: what the
+    program that wrote `report` says of `technique`."""
     return dict(listed_in(report)).get(technique)
 
 

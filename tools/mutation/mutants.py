@@ -526,4 +526,20 @@ MUTANTS = [
            "return Match(key, wcslen(key));", "return Match(key, wcslen(key) + 1);"),
     mutant("technique-workload-set-without-re2c-prefix", "suite/workload_techniques.h",
            "    op_switch_index,\n    true,\n};", "    op_switch_index,\n    false,\n};"),
+
+    # Unique abbreviations timed: the compiled form under its rule and its run-time peer over the
+    # sorted table, listed with their semantics, and the chart's style for them.
+    mutant("abbrev-ct-unique-without-rule", "suite/techniques.h",
+           "return kwsel_ct<Set.list, kwsel_unique>(key);", "return kwsel_ct<Set.list>(key);"),
+    mutant("abbrev-ct-unique-listed-leading-part", "suite/techniques.h",
+           '"kwsel_ct_unique", semantics::unique_abbreviation',
+           '"kwsel_ct_unique", semantics::leading_part'),
+    mutant("abbrev-sorted-range-ambiguous-as-first", "suite/techniques.h",
+           "!= nullptr ? kwsel_ambiguous", "!= nullptr ? first->index"),
+    mutant("abbrev-sorted-range-exact-match-dropped", "suite/techniques.h",
+           "  if (*rest == L'\\0') {\n    return first->index;  // the key is this keyword\n  }\n", ""),
+    mutant("abbrev-sorted-equal-words-last-index-first", "suite/techniques.h",
+           "(order == 0 && a.index < b.index)", "(order == 0 && a.index > b.index)"),
+    mutant("abbrev-chart-unique-style-missing", "tools/charts/scaling_chart.py",
+           ',\n               rounds.UNIQUE_ABBREVIATION: "-."}', "}"),
 ]

@@ -87,11 +87,13 @@ for text in "user: your set, 50 keywords (open markers)" "short stops at 100 key
 done
 
 # Made-up rounds with known answers for the fastest at each size: switch beats kwsel_ct at 10,
-# ties gperf at 100 and loses to it at 1000; kwsel_ct, then kwsel alone, has kwsel's semantics.
+# ties gperf at 100 and loses to it at 1000; kwsel_ct, then kwsel alone, has kwsel's semantics
+# (kwsel_ct_unique, of unique abbreviations, is not among them).
 "$python" - "$work/rounds.json" <<'PYTHON' || fail "no made-up rounds"
 import json, sys
 ns = {"gperf": {"10": 8, "100": 8, "1000": 8}, "switch": {"10": 4, "100": 8, "1000": 16},
-      "kwsel": {"10": 20, "100": 200, "1000": 2000}, "kwsel_ct": {"10": 5}}
+      "kwsel": {"10": 20, "100": 200, "1000": 2000}, "kwsel_ct": {"10": 5},
+      "kwsel_ct_unique": {"10": 6}}
 benchmarks = []
 for r in range(8):
     load = 1 + 0.05 * (r % 3)  # the round's load, shared by every technique in it
@@ -105,14 +107,16 @@ for r in range(8):
                                "time_unit": "ns", "keys": 2000, "keywords": int(name)})
 # The semantics and families, as kwsel_scaling writes its technique list into the context.
 techniques = ("gperf:whole_word:peer,switch:whole_word:peer,kwsel:leading_part:walking_form,"
-              "kwsel_ct:leading_part:compiled_form")
+              "kwsel_ct:leading_part:compiled_form,"
+              "kwsel_ct_unique:unique_abbreviation:compiled_form")
 json.dump({"context": {"cpu": 3, "others_share": 0.0, "techniques": techniques},
            "benchmarks": benchmarks},
           open(sys.argv[1], "w"))
 PYTHON
 "$chart" "$work/rounds.json" "$work/rounds.svg" >"$work/rounds.md" || fail "chart of rounds ended with $?"
 for text in "what a key selects" "solid: the whole word" "dashed: a leading part of a keyword (kwsel's)" \
-  "kwsel_ct stops at 10 keywords:" "colour: the family"; do
+  "dash-dot: a unique abbreviation (else ambiguous)" "kwsel_ct stops at 10 keywords:" \
+  "colour: the family"; do
   grep -qF ">$text" "$work/rounds.svg" || fail "chart of rounds lacks \"$text\""
 done
 for row in '^\| 10 \| `switch` 4\.[0-9] ns: 0\.8[0-9] \([0-9.]+–[0-9.]+\) of `kwsel_ct`.s \| `kwsel_ct` 5\.[0-9] ns: 0\.2[0-9] \(' \
@@ -120,7 +124,7 @@ for row in '^\| 10 \| `switch` 4\.[0-9] ns: 0\.8[0-9] \([0-9.]+–[0-9.]+\) of `
   '^\| 1000 \| `gperf` 8\.[0-9] ns: 0\.5[0-9] \([0-9.]+–[0-9.]+\) of `switch`.s \| `kwsel` 2[0-9.]+ ns, alone \|$'; do
   grep -Eq "$row" "$work/rounds.md" || fail "fastest table: no row matching $row in: $(cat "$work/rounds.md")"
 done
-grep -q 'Bonferroni for the table.s 8 intervals' "$work/rounds.md" || fail "fastest table: correction"
+grep -q 'Bonferroni for the table.s 9 intervals' "$work/rounds.md" || fail "fastest table: correction"
 if grep -q '^Unfit to tell' "$work/rounds.md"; then fail "calm made-up rounds called unfit"; fi
 
 finish

@@ -7,6 +7,7 @@
 #include <cstdlib>  // strtoul
 #include <cstring>
 #include <cwchar>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,9 +31,10 @@ std::wstring ascii_upper(std::wstring text) {
 }
 
 // The stream's keys and keys chosen to trip the techniques: the empty key, and for the first, a
-// middle and the last keyword its leading part, its first letter upper-cased, a wide character
-// whose low byte is its first letter, a wide character appended, and the keyword run past the
-// longest keyword's length.
+// middle and the last keyword its leading parts (which may lead other keywords too: ambiguous
+// under unique abbreviations), its first letter upper-cased, a wide character whose low byte is
+// its first letter, a wide character appended, and the keyword run past the longest keyword's
+// length.
 std::vector<std::wstring> keys_to_check(const scaling_set& set) {
   std::vector<std::wstring> keys;
   for (size_t k = 0; k < set.stream_length; ++k) {
@@ -45,7 +47,9 @@ std::vector<std::wstring> keys_to_check(const scaling_set& set) {
   }
   for (size_t i : {size_t{0}, set.keyword_count / 2, set.keyword_count - 1}) {
     std::wstring word = set.keywords[i];
-    keys.push_back(word.substr(0, word.size() - 1));
+    for (size_t len = 1; len < word.size(); ++len) {
+      keys.push_back(word.substr(0, len));
+    }
     std::wstring upper = word;
     upper[0] = static_cast<wchar_t>(towupper(static_cast<wint_t>(upper[0])));
     keys.push_back(upper);
@@ -173,16 +177,25 @@ TEST(ScalingSets, GeneratedStreamsKeepTheFormsComparable) {
   }
 }
 
+// The reference's answers are computed once per semantics, for every technique that has it: the
+// plain loop over thousands of keywords is where these tests spend their time.
 TEST(ScalingTechniques, EveryTechniqueSelectsWhatItsSemanticsSay) {
   for (size_t s = 0; s < scaling_set_count; ++s) {
     const scaling_set& set = *scaling_sets[s];
     std::vector<std::wstring> keys = keys_to_check(set);
+    std::map<technique_semantics, std::vector<int>> expected;
     for (size_t t = 0; t < set.technique_count; ++t) {
       const scaling_technique& technique = set.techniques[t];
-      for (const std::wstring& key : keys) {
-        ASSERT_EQ(technique.match(key.c_str()),
-                  reference_match(set, technique.semantics, key.c_str()))
-            << technique.name << " on set " << set.name << ": " << narrow_for_message(key.c_str());
+      std::vector<int>& answers = expected[technique.semantics];
+      if (answers.empty()) {
+        for (const std::wstring& key : keys) {
+          answers.push_back(reference_match(set, technique.semantics, key.c_str()));
+        }
+      }
+      for (size_t k = 0; k < keys.size(); ++k) {
+        ASSERT_EQ(technique.match(keys[k].c_str()), answers[k])
+            << technique.name << " on set " << set.name << ": "
+            << narrow_for_message(keys[k].c_str());
       }
     }
   }
@@ -192,13 +205,17 @@ TEST(ScalingTechniques, EveryTechniqueSelectsWhatItsSemanticsSay) {
 TEST(ScalingTechniques, TimedPassSumsTheSelections) {
   for (size_t s = 0; s < scaling_set_count; ++s) {
     const scaling_set& set = *scaling_sets[s];
+    std::map<technique_semantics, long> expected;
     for (size_t t = 0; t < set.technique_count; ++t) {
       const scaling_technique& technique = set.techniques[t];
-      long expected = 0;
-      for (size_t k = 0; k < set.stream_length; ++k) {
-        expected += reference_match(set, technique.semantics, set.stream_keys[k]);
+      if (expected.count(technique.semantics) == 0) {
+        long sum = 0;
+        for (size_t k = 0; k < set.stream_length; ++k) {
+          sum += reference_match(set, technique.semantics, set.stream_keys[k]);
+        }
+        expected[technique.semantics] = sum;
       }
-      EXPECT_EQ(technique.timed(set.stream_keys, set.stream_length), expected)
+      EXPECT_EQ(technique.timed(set.stream_keys, set.stream_length), expected[technique.semantics])
           << technique.name << " on set " << set.name;
     }
   }
