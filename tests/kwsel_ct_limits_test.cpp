@@ -25,9 +25,9 @@ using over_limit = kwsel_ct_detail::analysis<OVER_LIMIT>;
 
 TEST(KwselCompiledLimits, TakesAListAtEveryLimitOfItsWidth) {
   EXPECT_EQ(at_limit::width, width);
-  EXPECT_EQ(at_limit::parts.count, kwsel_ct_detail::max_parts);
-  EXPECT_EQ(at_limit::shape.longest, kwsel_ct_detail::max_longest);
-  EXPECT_EQ(at_limit::array_length, kwsel_ct_detail::max_list_array);
+  EXPECT_EQ(at_limit::parts.count, kwsel_ct_max_parts);
+  EXPECT_EQ(at_limit::shape.longest, kwsel_ct_max_longest);
+  EXPECT_EQ(at_limit::array_length, kwsel_ct_max_list_array);
   // A refused list fails here, not in the build: kwsel_ct_fits says whether kwsel_ct compiles.
   if constexpr (kwsel_ct_fits<AT_LIMIT>) {
     using Char = kwsel_ct_detail::char_of<AT_LIMIT>;
@@ -45,7 +45,7 @@ TEST(KwselCompiledLimits, TakesAListAtEveryLimitOfItsWidth) {
 }
 
 TEST(KwselCompiledLimits, RefusesOnePartMore) {
-  EXPECT_EQ(over_limit::parts.count, kwsel_ct_detail::max_parts + 1);
+  EXPECT_EQ(over_limit::parts.count, kwsel_ct_max_parts + 1);
   EXPECT_FALSE(kwsel_ct_fits<OVER_LIMIT>);
 }
 

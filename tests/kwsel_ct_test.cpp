@@ -14,9 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/workloads.h"
+#include "kwsel_ct_lists.h"
 #include "kwsel_ct_rule.h"
-#include "tests/kwsel_ct_lists.h"
 
 namespace {
 
@@ -586,12 +585,12 @@ TEST(KwselCompiled, TakesListsWhoseWordsTopCharactersWouldCancelInASum) {
   expect_rule_on_every_part<ct_top_16_u32>("ct_top_16_u32");
   expect_rule_on_every_part<ct_top_16>("ct_top_16");
   expect_rule_on_every_part<ct_top_32_u32>("ct_top_32_u32");
-  // The shapes these take: two words of each width, one bucket for the pair, two levels else.
+  // The layouts these take: two words of each width, one bucket for the pair, two levels else.
   using kwsel_ct_detail::analysis;
   EXPECT_EQ(analysis<ct_top_pair_narrow>::words, 2u);
-  EXPECT_EQ(analysis<ct_top_pair_narrow>::placed.shape.bucket_bits, 0u);
+  EXPECT_EQ(analysis<ct_top_pair_narrow>::placed.layout.bucket_bits, 0u);
   EXPECT_EQ(analysis<ct_top_bytes_narrow>::words, 2u);
-  EXPECT_GT(analysis<ct_top_bytes_narrow>::placed.shape.bucket_bits, 0u);
+  EXPECT_GT(analysis<ct_top_bytes_narrow>::placed.layout.bucket_bits, 0u);
   EXPECT_EQ(analysis<ct_top_16_u16>::width, 16u);
   EXPECT_EQ(analysis<ct_top_16_u16>::words, 2u);
   EXPECT_EQ(analysis<ct_top_32_u32>::width, 32u);
@@ -641,10 +640,5 @@ static_assert(!kwsel_ct_fits<number_list>);
 static_assert(!kwsel_ct_fits<nested_list>);
 static_assert(!kwsel_ct_fits<scalar_list>);
 static_assert(kwsel_ct_fits<ct_op_list_narrow>);
-
-// The compiled copy of the workload keywords is the program's list.
-TEST(KwselCompiled, TestListOfWorkloadKeywordsIsTheProgramsList) {
-  EXPECT_EQ(std::wstring(ct_op_list), std::wstring(op_list));
-}
 
 }  // namespace

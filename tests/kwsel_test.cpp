@@ -6,10 +6,40 @@
 
 #include <cwctype>  // towlower
 #include <string>
+#include <vector>
 
-#include "bench/workloads.h"
+#include "kwsel_ct_lists.h"  // ct_op_list
 
 namespace {
+
+// The benchmark's ten workload keywords, as the walker takes them and as separate strings for
+// the array form.
+constexpr const wchar_t* op_list = ct_op_list;
+
+std::vector<std::wstring> tokens_of(const wchar_t* list) {
+  std::vector<std::wstring> tokens(1);
+  for (; *list != L'\0'; ++list) {
+    if (*list == L'|') {
+      tokens.emplace_back();
+    } else {
+      tokens.back() += *list;
+    }
+  }
+  return tokens;
+}
+
+const std::vector<std::wstring> op_texts = tokens_of(op_list);
+
+std::vector<const wchar_t*> starts_of(const std::vector<std::wstring>& texts) {
+  std::vector<const wchar_t*> starts;
+  for (const std::wstring& t : texts) {
+    starts.push_back(t.c_str());
+  }
+  return starts;
+}
+
+const std::vector<const wchar_t*> op_words = starts_of(op_texts);
+const unsigned op_count = static_cast<unsigned>(op_words.size());
 
 struct list_case {
   const wchar_t* list;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "bench/bench_options.h"
+#include "bench/workload_keywords.h"
+#include "kwsel_ct_lists.h"  // ct_op_list
 
 namespace {
 
@@ -237,6 +239,11 @@ TEST(TicksAsDouble, ConvertsByHalves) {
   EXPECT_EQ(ticks_as_double(4294967296), 4294967296.0);
   EXPECT_EQ(ticks_as_double(-1), -1.0);
   EXPECT_EQ(ticks_as_double(INT64_C(0x123456789)), 4886718345.0);
+}
+
+// The facility's tests take the workload keywords from their own list: it is the program's.
+TEST(WorkloadKeywords, AreTheFacilityTestsList) {
+  EXPECT_EQ(std::wstring(ct_op_list), std::wstring(op_list));
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ LETTERS = "abcdefghijklmnopqrstuvwxyz"
 MIN_LENGTH, MAX_LENGTH = 2, 12
 STREAM_LENGTH = 2000  # keys per stream, at least twice the set's count
 KEYWORD_SEED = 0x6B7773656C  # "kwsel"
-# kwsel_ct's limits (kwsel/kwsel_ct.h): a user's set beyond them is refused, as every technique
-# is built over it.
+# kwsel_ct's limits (kwsel_ct_max_parts, _list_array and _longest in kwsel/kwsel_ct.h, to which
+# the test kwsel_ct_limits_in_step holds them): a user's set beyond them is refused, as every
+# technique is built over it.
 CT_MAX_PARTS, CT_MAX_ARRAY, CT_MAX_LONGEST = 32768, 65536, 64
 
 
