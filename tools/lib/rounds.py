@@ -62,7 +62,7 @@ def listed_in(report):
 
 
 def semantics_of(report, technique):
-    """WHOLE_WORD, LEADING_PART, KEYWORD_BEGINS_KEY, or None: what the program that wrote
+    """One of the semantics words above (WHOLE_WORD ...), or None: what the program that wrote
     `report` says of `technique`."""
     return dict(listed_in(report)).get(technique)
 
