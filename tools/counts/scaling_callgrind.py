@@ -5,13 +5,14 @@ over every set, and prints them as a Markdown table with each technique's slope.
 usage: tools/counts/scaling_callgrind.py KWSEL_SCALING [JOBS]
 
 Each count is one run of `KWSEL_SCALING --pass TECHNIQUE SET`, collecting only inside the timed
-pass; a technique timed on the stream in either case too (scaling_any_case/TECHNIQUE/SET) gets a
-row "TECHNIQUE (either case)" of `--pass TECHNIQUE SET any_case` (callgrind's --toggle-collect), so the count is the pass alone, the loop around the matcher
+pass (callgrind's --toggle-collect), so the count is the pass alone, the loop around the matcher
 included, divided by the stream's length. The runs go through tools/lib/callgrind.py, the
 project's one way to count, in its fixed environment (glibc's SSE2 string functions, every symbol
 bound at start, the C locale, the program started as ./kwsel_scaling). They run JOBS at a time
 (default: the CPUs this process may use); load changes no count. The slope is the least-squares
-slope of log(instructions per match) against log(keyword count) over the generated sets. Needs
+slope of log(instructions per match) against log(keyword count) over the generated sets. A
+technique timed on the stream in either case too (scaling_any_case/TECHNIQUE/SET) gets a row
+"TECHNIQUE (either case)" of `--pass TECHNIQUE SET any_case` as well. Needs
 Debian's valgrind, and nothing beyond Python's standard library.
 """
 import concurrent.futures
