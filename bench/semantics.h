@@ -33,3 +33,10 @@ constexpr const char* semantics_word(technique_semantics semantics) {
   }
   return "?";
 }
+
+// Whether a semantics matches ASCII letters in either case: its techniques also run on keys whose
+// letters' case is varied.
+constexpr bool takes_any_case(technique_semantics semantics) {
+  return semantics == technique_semantics::leading_part_any_case ||
+         semantics == technique_semantics::whole_word_any_case;
+}

@@ -83,12 +83,13 @@ void match_alone(benchmark::State& state, const wchar_t* key) {
 
 // One matcher on the varied stream, one key per iteration, cycling through the stream's keys in
 // their order: the branch predictor meets a different key every time, and the time per iteration
-// is the time per key. As in match_alone, the key and the result go through DoNotOptimize.
-template <int (*Match)(const wchar_t*)>
+// is the time per key. As in match_alone, the key and the result go through DoNotOptimize. Keys
+// are the stream's own, or its keys with their letters' case varied (stream_keys_any_case).
+template <int (*Match)(const wchar_t*), const wchar_t* const* const& Keys = stream_keys>
 void match_stream(benchmark::State& state) {
   size_t next = 0;
   for (auto _ : state) {
-    const wchar_t* k = stream_keys[next];
+    const wchar_t* k = Keys[next];
     benchmark::DoNotOptimize(k);
     int result = Match(k);
     benchmark::DoNotOptimize(result);
@@ -148,13 +149,22 @@ struct bench_technique {
   void (*match)(benchmark::State&, const wchar_t*);  // on one key
   void (*stream)(benchmark::State&);                 // on the varied stream
   bool scans;  // timed on the named workloads too: not a form that needs the key's length
+  // On the stream with its letters' case varied; timed only for the semantics that take letters
+  // in either case.
+  void (*stream_any_case)(benchmark::State&);
 };
 
 struct make_bench_technique {
   template <int (*Match)(const wchar_t*)>
   static constexpr bench_technique entry(const char* name, technique_semantics semantics,
                                          technique_family family) {
-    return bench_technique{name, semantics, family, match_alone<Match>, match_stream<Match>, true};
+    return bench_technique{name,
+                           semantics,
+                           family,
+                           match_alone<Match>,
+                           match_stream<Match>,
+                           true,
+                           match_stream<Match, stream_keys_any_case>};
   }
   // Its keys are single keys and the stream, whose lengths are known before the timed loop; a
   // scan's arguments are not, so the form that takes a length times no scan.
@@ -163,7 +173,8 @@ struct make_bench_technique {
   static constexpr bench_technique entry_of_length(const char* name, technique_semantics semantics,
                                                    technique_family family) {
     return bench_technique{
-        name, semantics, family, match_alone_counted<Match>, match_stream_counted<Match>, false};
+        name,  semantics, family, match_alone_counted<Match>, match_stream_counted<Match>,
+        false, nullptr};
   }
 };
 
@@ -189,8 +200,9 @@ const char own_usage[] =
     "\n"
     "  --list_workloads      print each named workload's name and arguments, and end\n"
     "  --list_techniques     print each technique's name, semantics (leading_part,\n"
-    "                        whole_word, keyword_begins_key or unique_abbreviation) and\n"
-    "                        family (baseline, walking_form, compiled_form or peer), tabs\n"
+    "                        whole_word, keyword_begins_key, unique_abbreviation,\n"
+    "                        leading_part_any_case or whole_word_any_case) and family\n"
+    "                        (baseline, walking_form, compiled_form or peer), tabs\n"
     "                        between, and end\n"
     "  --count_iterations=N  run each selected benchmark once, for exactly N iterations\n"
     "                        (for counting instructions per call; the times mean nothing)\n"
@@ -308,6 +320,13 @@ int main(int argc, char** argv) {
   for (size_t t = 0; t < techniques.size(); ++t) {
     registered.push_back(benchmark::RegisterBenchmark(
         ("match/" + std::string(techniques[t].name) + "/stream").c_str(), techniques[t].stream));
+  }
+  for (size_t t = 0; t < techniques.size(); ++t) {
+    if (takes_any_case(techniques[t].semantics) && techniques[t].stream_any_case != nullptr) {
+      registered.push_back(benchmark::RegisterBenchmark(
+          ("match/" + std::string(techniques[t].name) + "/stream_any_case").c_str(),
+          techniques[t].stream_any_case));
+    }
   }
   if (fixed_iterations > 0) {
     for (benchmark::internal::Benchmark* b : registered) {

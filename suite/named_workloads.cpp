@@ -177,6 +177,30 @@ int fill_varied_stream(varied_stream* out) {
 varied_stream stream;
 const int stream_argc = fill_varied_stream(&stream);
 
+// The stream's keys with their letters' case varied: a key of the stream is at most
+// stream_word_chars - 2 characters after its "-".
+struct mixed_case_keys {
+  wchar_t text[stream_key_count * (stream_word_chars - 1)];
+  const wchar_t* keys[stream_key_count];
+};
+
+// Each ASCII letter of each key upper-cased where a draw is odd; every other character kept.
+const wchar_t* const* fill_mixed_case(const wchar_t* const* keys, mixed_case_keys* out) {
+  uint32_t state = 0x6B776363u;
+  wchar_t* text = out->text;
+  for (size_t k = 0; k < stream_key_count; ++k) {
+    out->keys[k] = text;
+    for (const wchar_t* c = keys[k]; *c != L'\0'; ++c) {
+      bool upper = *c >= L'a' && *c <= L'z' && (next_random(&state) & 1) != 0;
+      *text++ = upper ? static_cast<wchar_t>(*c - L'a' + L'A') : *c;
+    }
+    *text++ = L'\0';
+  }
+  return out->keys;
+}
+
+mixed_case_keys mixed_case;
+
 template <size_t n>
 constexpr named_workload entry(const char* name, const wchar_t* const (&argv)[n]) {
   return named_workload{name, static_cast<int>(n), argv};
@@ -204,3 +228,5 @@ const named_key named_keys[] = {
 const size_t named_key_count = sizeof named_keys / sizeof named_keys[0];
 
 const wchar_t* const* const stream_keys = stream.keys;
+// After the stream, whose keys it copies: initialized in the order of definition.
+const wchar_t* const* const stream_keys_any_case = fill_mixed_case(stream.keys, &mixed_case);

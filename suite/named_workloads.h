@@ -31,3 +31,8 @@ extern const size_t named_key_count;
 constexpr size_t stream_key_count = 4096;
 
 extern const wchar_t* const* const stream_keys;
+
+// The stream's keys again, in the same order, each ASCII letter in upper case or left in lower case
+// by a draw of a fixed-seed generator of its own: the keys the techniques that take letters in
+// either case run on beside the stream. Made before main.
+extern const wchar_t* const* const stream_keys_any_case;

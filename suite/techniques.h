@@ -46,6 +46,8 @@ struct keyword_set : keyword_record<ListSize> {
   // Whether re2c_prefix was generated: a flag, since comparing a function's address with null is
   // no constant expression in an AddressSanitizer build.
   bool offers_re2c_prefix;
+  // gperf's lookup generated with --ignore-case: ASCII letters of the bytes in either case.
+  int (*gperf_icase_lookup)(const char* bytes, size_t length);
 };
 
 // Characters of the longest of `count` keywords.
@@ -82,23 +84,41 @@ KWSEL_ALWAYS_INLINE inline int kwsel_ct_n_index(const wchar_t* key, size_t lengt
   return kwsel_ct<Set.list>(key, length);
 }
 
+// kwsel_ct with ASCII letters in either case, the folding compiled into the table.
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_fold_index(const wchar_t* key) {
+  return kwsel_ct<Set.list, kwsel_fold_case>(key);
+}
+
 // gperf hashes bytes, and the keywords are ASCII. A wide key is narrowed to char only while every
 // character is ASCII and it is no longer than the longest keyword; any other key cannot equal a
 // keyword and is a miss without hashing (narrowing a wider character would alias it to an
-// unrelated byte).
-template <const auto& Set>
-KWSEL_ALWAYS_INLINE inline int gperf_index(const wchar_t* key) {
-  char narrow[Set.longest + 1];
+// unrelated byte). Every lookup gperf made for a set goes through this narrowing.
+template <size_t Longest>
+KWSEL_ALWAYS_INLINE inline int narrowed_lookup(const wchar_t* key,
+                                               int (*lookup)(const char*, size_t)) {
+  char narrow[Longest + 1];
   size_t len = 0;
   for (; key[len] != L'\0'; ++len) {
-    if (len == Set.longest || static_cast<uint32_t>(key[len]) > 0x7F) {
+    if (len == Longest || static_cast<uint32_t>(key[len]) > 0x7F) {
       return kwsel_none;
     }
     narrow[len] = static_cast<char>(key[len]);
   }
   narrow[len] = '\0';
-  constexpr int (*lookup)(const char*, size_t) = Set.gperf_lookup;
   return lookup(narrow, len);
+}
+
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int gperf_index(const wchar_t* key) {
+  constexpr int (*lookup)(const char*, size_t) = Set.gperf_lookup;
+  return narrowed_lookup<Set.longest>(key, lookup);
+}
+
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int gperf_icase_index(const wchar_t* key) {
+  constexpr int (*lookup)(const char*, size_t) = Set.gperf_icase_lookup;
+  return narrowed_lookup<Set.longest>(key, lookup);
 }
 
 template <const auto& Set>
@@ -263,6 +283,11 @@ constexpr void each_technique(Add add) {
           "kwsel_ct_n", semantics::leading_part, family::compiled_form));
     }
   }
+  // kwsel's semantics with ASCII letters in either case, folded in the table.
+  if constexpr (kwsel_ct_fits<Set.list, kwsel_fold_case>) {
+    add(Make::template entry<kwsel_ct_fold_index<Set>>(
+        "kwsel_ct_fold", semantics::leading_part_any_case, family::compiled_form));
+  }
   add(Make::template entry<gperf_index<Set>>("gperf", semantics::whole_word, family::peer));
   add(Make::template entry<unordered_map_index<Set>>("unordered_map", semantics::whole_word,
                                                      family::peer));
@@ -278,6 +303,8 @@ constexpr void each_technique(Add add) {
     add(Make::template entry<re2c_prefix_index<Set>>("re2c_prefix", semantics::leading_part,
                                                      family::peer));
   }
+  add(Make::template entry<gperf_icase_index<Set>>("gperf_icase", semantics::whole_word_any_case,
+                                                   family::peer));
 }
 
 // How many techniques Set offers a program: the entries each_technique makes, counted.

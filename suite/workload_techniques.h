@@ -15,8 +15,10 @@
 #include "suite/gperf_keywords.h"
 #include "suite/techniques.h"
 
+// A gperf lookup of the workload keywords as the sets' records hold one: the index, or kwsel_none.
+template <const op_keyword* (*Find)(const char*, size_t)>
 KWSEL_ALWAYS_INLINE inline int gperf_op_lookup(const char* bytes, size_t length) {
-  const op_keyword* hit = find_op_keyword(bytes, length);
+  const op_keyword* hit = Find(bytes, length);
   return hit != nullptr ? hit->index : kwsel_none;
 }
 
@@ -66,11 +68,12 @@ KWSEL_ALWAYS_INLINE inline int op_switch_index(const wchar_t* key) {
 constexpr keyword_set<std::size(op_list)> workload_set = {
     op_set,
     longest_keyword(op_words.data(), op_count),
-    gperf_op_lookup,
+    gperf_op_lookup<find_op_keyword>,
     re2c_index,
     re2c_prefix_index,
     op_switch_index,
     true,
+    gperf_op_lookup<find_op_keyword_any_case>,
 };
 
 static_assert(workload_set.longest == op_keyword_max_length,

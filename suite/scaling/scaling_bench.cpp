@@ -6,10 +6,13 @@
 // usage: kwsel_scaling [--benchmark_... flags]
 //        kwsel_scaling --list_sets
 //        kwsel_scaling --list_techniques
-//        kwsel_scaling --pass TECHNIQUE SET
+//        kwsel_scaling --pass TECHNIQUE SET [any_case]
 //
-// --pass runs one timed pass of one technique over one set's stream, outside Google Benchmark, and
-// prints its sum: what tools/counts/scaling_callgrind.py counts the instructions of.
+// --pass runs one timed pass of one technique over one set's stream (with any_case, over its keys
+// in either case), outside Google Benchmark, and prints its sum: what
+// tools/counts/scaling_callgrind.py counts the instructions of. The techniques that take letters
+// in either case are timed on both streams: scaling/TECHNIQUE/SET and
+// scaling_any_case/TECHNIQUE/SET.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -29,12 +32,14 @@ inline void opaque(T& value) {
   asm volatile("" : "+r"(value));
 }
 
-void register_pass(const scaling_set& set, const scaling_technique& t) {
+// The pass over `keys`, the set's stream or the same keys in either case, as benchmark
+// KIND/TECHNIQUE/SET.
+void register_pass(const char* kind, const scaling_set& set, const scaling_technique& t,
+                   const wchar_t* const* keys) {
   scaling_stream_pass pass = t.timed;
-  const wchar_t* const* keys = set.stream_keys;
   size_t count = set.stream_length;
   double keywords = static_cast<double>(set.keyword_count);
-  benchmark::RegisterBenchmark(("scaling/" + std::string(t.name) + "/" + set.name).c_str(),
+  benchmark::RegisterBenchmark((std::string(kind) + "/" + t.name + "/" + set.name).c_str(),
                                [pass, keys, count, keywords](benchmark::State& state) {
                                  for (auto _ : state) {
                                    const wchar_t* const* k = keys;
@@ -62,8 +67,9 @@ const scaling_set& first_set() {
   return *scaling_sets[0];
 }
 
-// One timed pass, as a benchmark iteration makes it; 1 when there is no such technique or set.
-int one_pass(const char* technique, const char* set_name) {
+// One timed pass, as a benchmark iteration makes it, over the set's stream or (any_case) over its
+// keys in either case; 1 when there is no such technique or set.
+int one_pass(const char* technique, const char* set_name, bool any_case) {
   for (size_t s = 0; s < scaling_set_count; ++s) {
     const scaling_set& set = *scaling_sets[s];
     if (std::strcmp(set.name, set_name) != 0) {
@@ -71,7 +77,7 @@ int one_pass(const char* technique, const char* set_name) {
     }
     for (size_t t = 0; t < set.technique_count; ++t) {
       if (std::strcmp(set.techniques[t].name, technique) == 0) {
-        const wchar_t* const* keys = set.stream_keys;
+        const wchar_t* const* keys = any_case ? set.stream_keys_any_case : set.stream_keys;
         opaque(keys);
         long sum = set.techniques[t].timed(keys, set.stream_length);
         std::printf("%ld %zu\n", sum, set.stream_length);
@@ -95,7 +101,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 4 && std::strcmp(argv[1], "--pass") == 0) {
-    return one_pass(argv[2], argv[3]);
+    return one_pass(argv[2], argv[3], false);
+  }
+  if (argc == 5 && std::strcmp(argv[1], "--pass") == 0 && std::strcmp(argv[4], "any_case") == 0) {
+    return one_pass(argv[2], argv[3], true);
   }
   // Defaults that flags on the command line override (the later setting wins).
   std::vector<char*> flags = {argv[0]};
@@ -116,7 +125,18 @@ int main(int argc, char** argv) {
   for (size_t t = 0; t < first_set().technique_count; ++t) {
     for (size_t s = 0; s < scaling_set_count; ++s) {
       if (t < scaling_sets[s]->technique_count) {
-        register_pass(*scaling_sets[s], scaling_sets[s]->techniques[t]);
+        register_pass("scaling", *scaling_sets[s], scaling_sets[s]->techniques[t],
+                      scaling_sets[s]->stream_keys);
+      }
+    }
+  }
+  // Then the techniques that take letters in either case over the same keys in either case.
+  for (size_t t = 0; t < first_set().technique_count; ++t) {
+    for (size_t s = 0; s < scaling_set_count; ++s) {
+      if (t < scaling_sets[s]->technique_count &&
+          takes_any_case(scaling_sets[s]->techniques[t].semantics)) {
+        register_pass("scaling_any_case", *scaling_sets[s], scaling_sets[s]->techniques[t],
+                      scaling_sets[s]->stream_keys_any_case);
       }
     }
   }

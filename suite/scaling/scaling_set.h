@@ -38,6 +38,9 @@ struct scaling_set {
   size_t stream_length;
   const scaling_technique* techniques;
   size_t technique_count;
+  // The stream's keys again, in the same order, each ASCII letter's case varied: what the
+  // techniques that take letters in either case run on too.
+  const wchar_t* const* stream_keys_any_case;
 };
 
 // Every set the build made, generated ones in growing order, then the user's, if any.

@@ -44,12 +44,18 @@ constexpr std::array<const wchar_t*, stream_length> stream_keys = keys_of_stream
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include "keywords_gperf.inc"
+#include "keywords_gperf_icase.inc"  // gperf --ignore-case: the same keywords in either case
 #pragma GCC diagnostic pop
 
+// A lookup gperf made for this set as the set's record holds one: the index, or kwsel_none.
+template <class Table>
 KWSEL_ALWAYS_INLINE inline int gperf_lookup(const char* bytes, size_t length) {
-  const scaling_keyword* hit = scaling_keyword_table::in_word_set(bytes, length);
+  const auto* hit = Table::in_word_set(bytes, length);
   return hit != nullptr ? hit->index : kwsel_none;
 }
+
+static_assert(std::size(scaling_data::stream_any_case) == stream_length,
+              "the stream in either case must be the stream's keys");
 
 }  // namespace
 
@@ -65,11 +71,12 @@ namespace {
 constexpr keyword_set<std::size(keyword_list)> set = {
     {keyword_list, keywords.data(), keyword_count},
     longest_keyword(keywords.data(), keyword_count),
-    gperf_lookup,
+    gperf_lookup<scaling_keyword_table>,
     SCALING_SET_NAMESPACE::re2c_index,
     nullptr,
     SCALING_SET_NAMESPACE::switch_index,
     false,
+    gperf_lookup<scaling_icase_keyword_table>,
 };
 
 static_assert(set.longest == SCALING_MAX_WORD_LENGTH, "gperf's longest keyword must be the set's");
@@ -110,9 +117,15 @@ constexpr auto techniques = techniques_over<set, make_scaling_technique>();
 
 extern const scaling_set SCALING_SET_RECORD;
 const scaling_set SCALING_SET_RECORD = {
-    scaling_data::set_name, scaling_data::set_generated,
-    keyword_count,          keyword_list,
-    keywords.data(),        stream,
-    stream_keys.data(),     stream_length,
-    techniques.data(),      techniques.size(),
+    scaling_data::set_name,
+    scaling_data::set_generated,
+    keyword_count,
+    keyword_list,
+    keywords.data(),
+    stream,
+    stream_keys.data(),
+    stream_length,
+    techniques.data(),
+    techniques.size(),
+    scaling_data::stream_any_case,
 };

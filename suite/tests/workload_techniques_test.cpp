@@ -102,7 +102,19 @@ const wchar_t* const tricky_keys[] = {
     L"\x7FFFFFFF"
     L"dd",
     // The list's separator, which the walker never matches.
-    L"|", L"ad|", L"add|", L"add|rem", L"|add"};
+    L"|", L"ad|", L"add|", L"add|rem", L"|add",
+    // Letters in either case, and characters next to the letters or whose low byte is an upper-case
+    // letter, which no folding of ASCII letters may take for one ('@' and '[' border A-Z, '`' and
+    // '{' border a-z, U+0141 narrowed by truncation is 'A', U+00C1 is Latin-1's upper-case a).
+    L"ADDX", L"SuB", L"sU", L"A", L"@dd", L"`dd", L"[ub", L"{ub", L"su[",
+    L"\x141"
+    L"dd",
+    L"\x141"
+    L"DD",
+    L"\xC1"
+    L"DD",
+    L"S\x155"
+    L"B"};
 
 // Every keyword, each of its leading parts (the empty key included), and each extended by a
 // character: the keys that tell a whole-word matcher from a leading-part one, whatever the
@@ -198,6 +210,7 @@ TEST(AllTechniques, ReadNoFurtherThanTheTerminator) {
   std::vector<std::wstring> keys = keys_around_the_keywords();
   keys.insert(keys.end(), std::begin(tricky_keys), std::end(tricky_keys));
   keys.insert(keys.end(), stream_keys, stream_keys + stream_key_count);
+  keys.insert(keys.end(), stream_keys_any_case, stream_keys_any_case + stream_key_count);
   for (const std::wstring& key : keys) {
     size_t bytes = (key.size() + 1) * sizeof(wchar_t);
     ASSERT_LE(bytes, page);
@@ -422,6 +435,51 @@ TEST(Stream, MixesEveryKindOfKeyInAVariedOrder) {
     EXPECT_TRUE(keyword_seen[i]) << narrow_for_message(op_words[i]);
   }
   EXPECT_LT(repeats, stream_key_count / 20);
+}
+
+// The stream in either case is the stream's keys, in the same order, with letters' case varied:
+// about half of its letters in upper case, and most of its keys holding both cases, so that a
+// technique that looked at one case only would miss most of it.
+TEST(Stream, InEitherCaseIsTheStreamWithItsLettersCaseVaried) {
+  size_t letters = 0, upper = 0, mixed_keys = 0;
+  for (size_t k = 0; k < stream_key_count; ++k) {
+    const wchar_t* key = stream_keys_any_case[k];
+    ASSERT_EQ(ascii_lower(key), std::wstring(stream_keys[k])) << "key " << k;
+    bool has_lower = false, has_upper = false;
+    for (const wchar_t* c = key; *c != L'\0'; ++c) {
+      const bool is_upper = *c >= L'A' && *c <= L'Z', is_lower = *c >= L'a' && *c <= L'z';
+      letters += is_upper || is_lower;
+      upper += is_upper;
+      has_upper |= is_upper;
+      has_lower |= is_lower;
+    }
+    mixed_keys += has_lower && has_upper;
+  }
+  EXPECT_GT(upper, letters * 2 / 5);
+  EXPECT_LT(upper, letters * 3 / 5);
+  EXPECT_GT(mixed_keys, stream_key_count / 2);
+  // From the fixed seed, in every build.
+  EXPECT_STREQ(stream_keys_any_case[0], L"gET");
+  EXPECT_STREQ(stream_keys_any_case[stream_key_count - 1], L"DEL");
+}
+
+// Every technique selects on the stream in either case what its semantics say: the any-case ones
+// the keyword the lower-case key would select, the others mostly nothing.
+TEST(TechniqueMatchers, AgreeWithTheirSemanticsOnTheStreamInEitherCase) {
+  for (size_t t = 0; t < workload_technique_count; ++t) {
+    const workload_technique& technique = workload_techniques[t];
+    size_t hits = 0;
+    for (size_t k = 0; k < stream_key_count; ++k) {
+      const wchar_t* key = stream_keys_any_case[k];
+      const int expected = reference_match(technique.semantics, key);
+      ASSERT_EQ(technique.match(key), expected)
+          << technique.name << " on key " << k << " \"" << narrow_for_message(key) << "\"";
+      hits += expected != kwsel_none;
+    }
+    if (takes_any_case(technique.semantics)) {
+      EXPECT_GT(hits, stream_key_count * 2 / 5) << technique.name;
+    }
+  }
 }
 
 // The generator is the suite's own, from a fixed seed: its first and last words are these in

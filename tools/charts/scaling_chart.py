@@ -21,7 +21,9 @@ lists it: grey the baseline, blues kwsel's walking forms, teals the compiled for
 the peers (light greys where the file lists no family). Its style is the technique's semantics:
 solid for the whole word, dashed for a leading part of a keyword (kwsel's), dotted for a keyword
 that begins the key, dash-dot for a unique abbreviation (the keyword the key equals, else the one
-it leads); a line that stops short of the largest set says where and why.
+it leads), dash-dot-dot and long dashes for a leading part and the whole word with letters in
+either case (their passes over the stream in either case, scaling_any_case/, are not drawn); a
+line that stops short of the largest set says where and why.
 
 The fastest at each size, from a file of rounds only: among all techniques and among those with
 kwsel's semantics, the technique of the least median alone when the interval of its time against
@@ -51,11 +53,15 @@ DOCS_END = "<!-- end of the fastest at each size -->"
 # Why a technique offers no larger set, where the program says nothing of it.
 STOPS_BECAUSE = {"kwsel_ct": "its list limit: kwsel_scaling leaves it out of larger sets"}
 LINE_STYLES = {rounds.WHOLE_WORD: "-", rounds.LEADING_PART: "--", rounds.KEYWORD_BEGINS_KEY: ":",
-               rounds.UNIQUE_ABBREVIATION: "-."}
+               rounds.UNIQUE_ABBREVIATION: "-.",
+               rounds.LEADING_PART_ANY_CASE: (0, (6, 2, 1, 2, 1, 2)),
+               rounds.WHOLE_WORD_ANY_CASE: (0, (10, 3))}
 STYLE_LEGEND = {rounds.WHOLE_WORD: "solid: the whole word",
                 rounds.LEADING_PART: "dashed: a leading part of a keyword (kwsel's)",
                 rounds.KEYWORD_BEGINS_KEY: "dotted: a keyword that begins the key (kwsel_a_fn)",
-                rounds.UNIQUE_ABBREVIATION: "dash-dot: a unique abbreviation (else ambiguous)"}
+                rounds.UNIQUE_ABBREVIATION: "dash-dot: a unique abbreviation (else ambiguous)",
+                rounds.LEADING_PART_ANY_CASE: "dash-dot-dot: a leading part, letters in either case",
+                rounds.WHOLE_WORD_ANY_CASE: "long dashes: the whole word, letters in either case"}
 # The colours of each family, taken in turn by its techniques; None is a file without families.
 FAMILY_COLOURS = {rounds.BASELINE: ["#7f7f7f"],
                   rounds.WALKING_FORM: ["#08519c", "#3182bd", "#6baed6", "#2171b5", "#9ecae1"],
@@ -137,8 +143,10 @@ def fastest_table(report, sets, keywords):
                == rounds.LEADING_PART)]
     columns, jobs = {}, {}
     for s in sets:
+        # The scaling/ passes alone: the any-case techniques' passes over the stream in either
+        # case (scaling_any_case/) time other keys.
         offered = {name.split("/")[1]: got for (name, _), got in by_round.items()
-                   if name.split("/")[2] == s}
+                   if name.split("/")[0] == "scaling" and name.split("/")[2] == s}
         for title, belongs in groups:
             members = {t: got for t, got in offered.items() if belongs(t)}
             if not members:

@@ -10,7 +10,9 @@ included, divided by the stream's length. The runs go through tools/lib/callgrin
 project's one way to count, in its fixed environment (glibc's SSE2 string functions, every symbol
 bound at start, the C locale, the program started as ./kwsel_scaling). They run JOBS at a time
 (default: the CPUs this process may use); load changes no count. The slope is the least-squares
-slope of log(instructions per match) against log(keyword count) over the generated sets. Needs
+slope of log(instructions per match) against log(keyword count) over the generated sets. A
+technique timed on the stream in either case too (scaling_any_case/TECHNIQUE/SET) gets a row
+"TECHNIQUE (either case)" of `--pass TECHNIQUE SET any_case` as well. Needs
 Debian's valgrind, and nothing beyond Python's standard library.
 """
 import concurrent.futures
@@ -25,9 +27,11 @@ import rounds  # noqa: E402
 from fit import slope  # noqa: E402
 
 
-def count(program, technique, set_name):
-    """Instructions per match of one technique over one set."""
-    profile = callgrind.run(["kwsel_scaling", "--pass", technique, set_name],
+def count(program, technique, set_name, any_case=False):
+    """Instructions per match of one technique over one set's stream (or its keys in either
+    case)."""
+    profile = callgrind.run(["kwsel_scaling", "--pass", technique, set_name]
+                            + (["any_case"] if any_case else []),
                             executable=program, collect="*timed_pass*")
     if not profile.total:
         sys.exit("no count for %s over %s" % (technique, set_name))
@@ -43,23 +47,26 @@ def main(argv):
         sets.append((name, int(keywords)))
     # Only the passes a set lists are counted (today every set lists every technique).
     names = rounds.benchmark_names(program)
-    listed = {(rounds.technique_of(n), n.split("/")[2]) for n in names}  # (technique, set)
-    techniques = list(dict.fromkeys(rounds.technique_of(n) for n in names))
+    # (kind, technique, set): kind "scaling", or "scaling_any_case" for the keys in either case.
+    listed = {tuple(n.split("/")[:3]) for n in names}
+    rows = list(dict.fromkeys(tuple(n.split("/")[:2]) for n in names))  # (kind, technique)
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = {(t, s): pool.submit(count, program, t, s) for t in techniques for s, _ in sets
-                   if (t, s) in listed}
+        futures = {(k, t, s): pool.submit(count, program, t, s, k == "scaling_any_case")
+                   for k, t in rows for s, _ in sets if (k, t, s) in listed}
         counts = {key: f.result() for key, f in futures.items()}
 
     heads = [s if s != "user" else "user (%d)" % k for s, k in sets]
     print("| instructions per match | " + " | ".join(heads) + " | slope |")
     print("|---|" + "---:|" * (len(sets) + 1))
-    for t in techniques:
-        points = [(k, counts[(t, s)]) for s, k in sets if s != "user" and (t, s) in counts]
+    for kind, t in rows:
+        row = [counts.get((kind, t, s)) for s, _ in sets]
+        points = [(k, c) for (s, k), c in zip(sets, row) if s != "user" and c is not None]
         fitted = slope(points)
-        cells = ["%.1f" % counts[(t, s)] if (t, s) in counts else "" for s, _ in sets]
+        cells = ["%.1f" % c if c is not None else "" for c in row]
         cells.append("%.2f" % fitted if fitted is not None else "")
-        print("| `%s` | " % t + " | ".join(cells) + " |")
+        print("| `%s`%s | " % (t, " (either case)" if kind == "scaling_any_case" else "")
+              + " | ".join(cells) + " |")
     return 0
 
 

@@ -538,7 +538,8 @@ MUTANTS = [
     mutant("technique-counted-length-past-end", "suite/workload_techniques.cpp",
            "return Match(key, wcslen(key));", "return Match(key, wcslen(key) + 1);"),
     mutant("technique-workload-set-without-re2c-prefix", "suite/workload_techniques.h",
-           "    op_switch_index,\n    true,\n};", "    op_switch_index,\n    false,\n};"),
+           "    op_switch_index,\n    true,\n    gperf_op_lookup<find_op_keyword_any_case>,\n};",
+           "    op_switch_index,\n    false,\n    gperf_op_lookup<find_op_keyword_any_case>,\n};"),
 
     # Unique abbreviations timed: the compiled form under its rule and its run-time peer over the
     # sorted table, listed with their semantics, and the chart's style for them.
@@ -554,5 +555,30 @@ MUTANTS = [
     mutant("abbrev-sorted-equal-words-last-index-first", "suite/techniques.h",
            "(order == 0 && a.index < b.index)", "(order == 0 && a.index > b.index)"),
     mutant("abbrev-chart-unique-style-missing", "tools/charts/scaling_chart.py",
-           ',\n               rounds.UNIQUE_ABBREVIATION: "-."}', "}"),
+           ',\n               rounds.UNIQUE_ABBREVIATION: "-.",', ","),
+
+    # The folding compiled form and its peer, gperf --ignore-case, and the stream in either case.
+    mutant("fold-technique-without-folding", "suite/techniques.h",
+           "return kwsel_ct<Set.list, kwsel_fold_case>(key);", "return kwsel_ct<Set.list>(key);"),
+    mutant("gperf-icase-plain-lookup", "suite/techniques.h",
+           "constexpr int (*lookup)(const char*, size_t) = Set.gperf_icase_lookup;",
+           "constexpr int (*lookup)(const char*, size_t) = Set.gperf_lookup;"),
+    mutant("gperf-icase-workload-case-sensitive", "suite/CMakeLists.txt",
+           "COMMAND ${GPERF_PROGRAM} --ignore-case --class-name=op_keyword_icase_table",
+           "COMMAND ${GPERF_PROGRAM} --class-name=op_keyword_icase_table"),
+    mutant("gperf-icase-sets-case-sensitive", "suite/scaling/scaling_sets.py",
+           '] + (["%ignore-case", "%define word-array-name', '] + (["%define word-array-name'),
+    mutant("stream-any-case-wrong-letter", "suite/named_workloads.cpp",
+           "static_cast<wchar_t>(*c - L'a' + L'A') : *c;",
+           "static_cast<wchar_t>(*c - L'a' + L'B') : *c;"),
+    mutant("stream-any-case-never-upper", "suite/named_workloads.cpp",
+           "(next_random(&state) & 1) != 0;", "(next_random(&state) & 1) == 2;"),
+    mutant("stream-any-case-sets-all-lower", "suite/scaling/scaling_sets.py",
+           'c.upper() if "a" <= c <= "z" and rng.below(2) else c',
+           'c if "a" <= c <= "z" and rng.below(2) else c'),
+    mutant("scaling-any-case-pass-plain-keys", "suite/scaling/scaling_bench.cpp",
+           "any_case ? set.stream_keys_any_case : set.stream_keys;", "set.stream_keys;"),
+    mutant("bench-any-case-stream-for-all", "suite/kwsel_bench.cpp",
+           "if (takes_any_case(techniques[t].semantics) && techniques[t].stream_any_case != nullptr)",
+           "if (techniques[t].stream_any_case != nullptr)"),
 ]

@@ -20,6 +20,15 @@ source "$(dirname "$0")/../../tests/technique_list.sh"
 
 check_technique_list "$program" "$work"
 
+# One pass over a set's stream in either case: the same keys, so the folding form sums the same
+# selections over both streams and gperf, which tells case apart, does not.
+pass_sum() { "$program" --pass "$@" | cut -d' ' -f1; }
+[ "$(pass_sum kwsel_ct_fold "$1")" = "$(pass_sum kwsel_ct_fold "$1" any_case)" ] ||
+  fail "kwsel_ct_fold's pass over the set $1 in either case sums otherwise"
+[ "$(pass_sum gperf "$1")" != "$(pass_sum gperf "$1" any_case)" ] ||
+  fail "gperf's pass over the set $1 in either case sums as over its stream"
+"$program" --pass gperf "$1" other_case >/dev/null 2>&1 && fail "--pass took other_case"
+
 "$program" '--benchmark_filter=^scaling/(_tcscmp|gperf)/' --benchmark_min_time=0.001 \
   --benchmark_repetitions=2 --benchmark_out="$work/scaling.json" --benchmark_out_format=json \
   >/dev/null || fail "kwsel_scaling ended with $?"

@@ -156,6 +156,25 @@ TEST(ScalingSets, StreamIsHalfHitsHalfMisses) {
   }
 }
 
+// Each set's stream in either case is its stream's keys in the same order with about half of the
+// letters upper-cased.
+TEST(ScalingSets, StreamInEitherCaseIsTheStreamWithItsLettersCaseVaried) {
+  for (size_t s = 0; s < scaling_set_count; ++s) {
+    const scaling_set& set = *scaling_sets[s];
+    size_t letters = 0, upper = 0;
+    for (size_t k = 0; k < set.stream_length; ++k) {
+      const wchar_t* key = set.stream_keys_any_case[k];
+      ASSERT_EQ(ascii_lower(key), ascii_lower(set.stream_keys[k])) << set.name << " key " << k;
+      for (const wchar_t* c = key; *c != L'\0'; ++c) {
+        letters += (*c >= L'a' && *c <= L'z') || (*c >= L'A' && *c <= L'Z');
+        upper += *c >= L'A' && *c <= L'Z';
+      }
+    }
+    EXPECT_GT(upper, letters * 2 / 5) << set.name;
+    EXPECT_LT(upper, letters * 3 / 5) << set.name;
+  }
+}
+
 // On a generated stream the three semantics coincide with the chain, except that the array form
 // takes an extension's keyword: the timings compare the same selections.
 TEST(ScalingSets, GeneratedStreamsKeepTheFormsComparable) {
@@ -219,6 +238,33 @@ TEST(ScalingTechniques, TimedPassSumsTheSelections) {
           << technique.name << " on set " << set.name;
     }
   }
+}
+
+// The techniques that take letters in either case, on every key of each set's stream in either
+// case, one key at a time and in their timed pass, select what their semantics say.
+TEST(ScalingTechniques, AnyCaseTechniquesSelectWhatTheirSemanticsSayOnTheStreamInEitherCase) {
+  size_t checked = 0;
+  for (size_t s = 0; s < scaling_set_count; ++s) {
+    const scaling_set& set = *scaling_sets[s];
+    for (size_t t = 0; t < set.technique_count; ++t) {
+      const scaling_technique& technique = set.techniques[t];
+      if (!takes_any_case(technique.semantics)) {
+        continue;
+      }
+      ++checked;
+      long expected = 0;
+      for (size_t k = 0; k < set.stream_length; ++k) {
+        const wchar_t* key = set.stream_keys_any_case[k];
+        const int selected = reference_match(set, technique.semantics, key);
+        ASSERT_EQ(technique.match(key), selected)
+            << technique.name << " on set " << set.name << ": " << narrow_for_message(key);
+        expected += selected;
+      }
+      EXPECT_EQ(technique.timed(set.stream_keys_any_case, set.stream_length), expected)
+          << technique.name << " on set " << set.name;
+    }
+  }
+  EXPECT_GE(checked, 2 * scaling_set_count);
 }
 
 // The keys that tell the semantics apart, from a set's first keyword w: w without its last
