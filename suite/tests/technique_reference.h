@@ -33,33 +33,55 @@ inline std::wstring ascii_lower(const wchar_t* text) {
   return out;
 }
 
+inline wchar_t ascii_lower_char(wchar_t c) {
+  return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+// How `key` stands to `word`: whether it is a leading part of it, and whether it equals it, with
+// ASCII letters in either case where `any_case` holds. Character by character, with no copy: the
+// scaling tests ask it of thousands of keys against thousands of keywords, under sanitizers too.
+struct key_relation {
+  bool leads, equals;
+};
+
+inline key_relation relation_of(const wchar_t* key, const wchar_t* word, bool any_case) {
+  size_t i = 0;
+  for (; key[i] != L'\0'; ++i) {
+    const wchar_t k = any_case ? ascii_lower_char(key[i]) : key[i];
+    const wchar_t w = any_case ? ascii_lower_char(word[i]) : word[i];
+    if (k != w) {
+      return key_relation{false, false};
+    }
+  }
+  return key_relation{true, word[i] == L'\0'};
+}
+
 // The index `semantics` gives `key` among `count` keywords, by a plain loop over them.
 inline int reference_match(const wchar_t* const* words, size_t count, technique_semantics semantics,
                            const wchar_t* key) {
   using s = technique_semantics;
   const bool any_case =
       semantics == s::leading_part_any_case || semantics == s::whole_word_any_case;
-  const std::wstring sought = any_case ? ascii_lower(key) : std::wstring(key);
   int led = kwsel_none;  // under unique_abbreviation: the first keyword the key leads
   size_t leading = 0;    // and how many it leads
   for (size_t i = 0; i < count; ++i) {
-    const std::wstring word = any_case ? ascii_lower(words[i]) : std::wstring(words[i]);
+    const key_relation r = relation_of(key, words[i], any_case);
     bool hit = false;
     switch (semantics) {
       case s::whole_word:
       case s::whole_word_any_case:
-        hit = sought == word;
+        hit = r.equals;
         break;
       case s::leading_part:
       case s::leading_part_any_case:
-        hit = leads(sought.c_str(), word.c_str());
+        hit = r.leads;
         break;
       case s::keyword_begins_key:
-        hit = leads(word.c_str(), sought.c_str());
+        hit = relation_of(words[i], key, false).leads;
         break;
       case s::unique_abbreviation:
-        hit = sought == word;
-        if (!hit && leads(sought.c_str(), word.c_str())) {
+        hit = r.equals;
+        if (!hit && r.leads) {
           led = leading++ == 0 ? static_cast<int>(i) : led;
         }
         break;
