@@ -77,7 +77,7 @@ constexpr list_passes passes_of(const char* name) {
 }
 
 // The sets by keyword count ("ct_scaling_" cut off).
-#define KWSEL_CT_TEST_LIST(name, text) passes_of<name>(#name + 11),
+#define KWSEL_CT_TEST_LIST(name, text) passes_of<name>(&#name[11]),
 const list_passes generated[] = {
 #include "kwsel_ct_sets.h"
 };
