@@ -44,9 +44,9 @@ def header_limits(path):
 
 def generator_limits(path):
     """The generator's limits, as the module holds them once imported."""
-    spec = importlib.util.spec_from_file_location("scaling_sets", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    source = importlib.util.spec_from_file_location("scaling_sets", path)
+    module = importlib.util.module_from_spec(source)
+    source.loader.exec_module(module)
     return {name: getattr(module, name, None) for _, _, name in LIMITS}
 
 

@@ -21,20 +21,18 @@ inline bool leads(const wchar_t* part, const wchar_t* whole) {
   return wcsncmp(part, whole, wcslen(part)) == 0;
 }
 
+inline wchar_t ascii_lower_char(wchar_t c) {
+  return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
 // ASCII letters in lower case, every other character as it is: what the any-case semantics
 // compare.
 inline std::wstring ascii_lower(const wchar_t* text) {
   std::wstring out(text);
   for (wchar_t& c : out) {
-    if (c >= L'A' && c <= L'Z') {
-      c = static_cast<wchar_t>(c - L'A' + L'a');
-    }
+    c = ascii_lower_char(c);
   }
   return out;
-}
-
-inline wchar_t ascii_lower_char(wchar_t c) {
-  return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
 }
 
 // How `key` stands to `word`: whether it is a leading part of it, and whether it equals it, with
