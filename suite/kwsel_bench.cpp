@@ -35,30 +35,62 @@ namespace {
 // A technique's timed scan: kwsel64's own workload where kwsel64 has a row of that name, so that
 // scan/<row>/cmdline times exactly the calls kwsel64 times; otherwise its dispatch scan of the
 // workloads' shape.
-bench_workload scan_of(const char* name) {
-  const bench_entry* row = bench_row(name);
-  if (row != nullptr) {
-    return row->workload;
+bench_workload scan_of(size_t t) {
+  const bench_entry* row = bench_row(workload_techniques[t].name);
+  return row != nullptr ? row->workload : workload_techniques[t].scan;
+}
+
+// What a benchmark's keys select, as its counter "selected": the share of them on which the
+// technique selects a keyword (an index; neither kwsel_none nor kwsel_ambiguous). Two techniques of
+// which one selects none of a benchmark's keys and the other some do unlike work there, a dispatch
+// against a rejection, and tools/compare.py says so instead of a verdict. Counted after the timed
+// loop, by the technique's out-of-line matcher or traced scan, so the timed code is as it was;
+// not under --count_iterations, whose profile must hold the timed code alone (the traced scan
+// calls the same out-of-line forms and string functions).
+void report_selected(benchmark::State& state, int selected, size_t keys) {
+  state.counters["selected"] =
+      keys == 0 ? 0.0 : static_cast<double>(selected) / static_cast<double>(keys);
+}
+
+void count_selected_keys(benchmark::State& state, key_matcher match, const wchar_t* const* keys,
+                         size_t count) {
+  int selected = 0;
+  for (size_t i = 0; i < count; ++i) {
+    selected += match(keys[i]) >= 0;
   }
-  for (size_t t = 0; t < workload_technique_count; ++t) {
-    if (std::strcmp(workload_techniques[t].name, name) == 0) {
-      return workload_techniques[t].scan;
-    }
+  report_selected(state, selected, count);
+}
+
+// Over the option words a scan dispatched: the traced scan of the same technique, expanded from
+// the same code as the timed one.
+void count_selected_dispatches(benchmark::State& state, const workload_technique& technique,
+                               int argc, const wchar_t* const* argv) {
+  static dispatch_trace trace;
+  technique.trace(argc, argv, &trace);
+  const int kept = trace.count < dispatch_trace_capacity ? trace.count : dispatch_trace_capacity;
+  int selected = 0;
+  for (int e = 0; e < kept; ++e) {
+    selected += trace.events[e].match >= 0;
   }
-  return nullptr;
+  report_selected(state, selected, static_cast<size_t>(kept));
 }
 
 // The scan is called through a pointer, `loops` times between two clock readings, as the runner
 // calls it.
-benchmark::internal::Benchmark* register_scan(const char* technique, bench_workload scan,
-                                              const std::string& workload, int argc,
-                                              const wchar_t* const* argv) {
-  return benchmark::RegisterBenchmark(("scan/" + std::string(technique) + "/" + workload).c_str(),
-                                      [scan, argc, argv](benchmark::State& state) {
-                                        for (auto _ : state) {
-                                          scan(argc, argv);
-                                        }
-                                      });
+benchmark::internal::Benchmark* register_scan(const workload_technique& technique,
+                                              bench_workload scan, const std::string& workload,
+                                              int argc, const wchar_t* const* argv,
+                                              bool count_selected) {
+  return benchmark::RegisterBenchmark(
+      ("scan/" + std::string(technique.name) + "/" + workload).c_str(),
+      [&technique, scan, argc, argv, count_selected](benchmark::State& state) {
+        for (auto _ : state) {
+          scan(argc, argv);
+        }
+        if (count_selected) {
+          count_selected_dispatches(state, technique, argc, argv);
+        }
+      });
 }
 
 // Hands back a pointer the optimizer must assume may have changed, in a register. (Google
@@ -178,8 +210,22 @@ struct make_bench_technique {
   }
 };
 
-// Every technique, in the order it is registered and listed.
+// Every technique, in the order it is registered and listed. Made by techniques_over from the
+// same list as workload_techniques, so technique t of the one is technique t of the other: its
+// timed scan, out-of-line matcher and traced scan come from there.
 constexpr auto techniques = techniques_over<workload_set, make_bench_technique>();
+
+bool techniques_in_step() {
+  if (techniques.size() != workload_technique_count) {
+    return false;
+  }
+  for (size_t t = 0; t < techniques.size(); ++t) {
+    if (std::strcmp(techniques[t].name, workload_techniques[t].name) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
 
 // One line per named workload: its name, then its arguments after the program name (the
 // agreement script hands them to kwsel64).
@@ -243,6 +289,11 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (!techniques_in_step()) {
+    std::fputs("kwsel_bench: its two tables of techniques are not in one order\n", stderr);
+    return 1;
+  }
+
   // Split off the command line after "--": Google Benchmark would reject its words.
   int own_argc = argc;
   for (int i = 1; i < argc; ++i) {
@@ -286,16 +337,18 @@ int main(int argc, char** argv) {
 #endif
 
   std::vector<benchmark::internal::Benchmark*> registered;
+  const bool count_selected = fixed_iterations == 0;
 
   std::vector<bench_workload> scans;
   for (size_t t = 0; t < techniques.size(); ++t) {
-    scans.push_back(scan_of(techniques[t].name));
+    scans.push_back(scan_of(t));
   }
   for (size_t w = 0; w < named_workload_count; ++w) {
     for (size_t t = 0; t < techniques.size(); ++t) {
       if (techniques[t].scans) {
-        registered.push_back(register_scan(techniques[t].name, scans[t], named_workloads[w].name,
-                                           named_workloads[w].argc, named_workloads[w].argv));
+        registered.push_back(register_scan(workload_techniques[t], scans[t],
+                                           named_workloads[w].name, named_workloads[w].argc,
+                                           named_workloads[w].argv, count_selected));
       }
     }
   }
@@ -304,28 +357,48 @@ int main(int argc, char** argv) {
     wide_command_line line = platform_wide_command_line(argc - own_argc - 1, argv + own_argc + 1);
     for (size_t t = 0; t < techniques.size(); ++t) {
       if (techniques[t].scans) {
-        registered.push_back(
-            register_scan(techniques[t].name, scans[t], "cmdline", line.argc, line.argv));
+        registered.push_back(register_scan(workload_techniques[t], scans[t], "cmdline", line.argc,
+                                           line.argv, count_selected));
       }
     }
   }
   for (size_t k = 0; k < named_key_count; ++k) {
     for (size_t t = 0; t < techniques.size(); ++t) {
       const bench_technique& technique = techniques[t];
+      const key_matcher match = workload_techniques[t].match;
+      const wchar_t* const* key = &named_keys[k].key;
       registered.push_back(benchmark::RegisterBenchmark(
           ("match/" + std::string(technique.name) + "/" + named_keys[k].name).c_str(),
-          technique.match, named_keys[k].key));
+          [&technique, match, key, count_selected](benchmark::State& state) {
+            technique.match(state, *key);
+            if (count_selected) {
+              count_selected_keys(state, match, key, 1);
+            }
+          }));
     }
   }
   for (size_t t = 0; t < techniques.size(); ++t) {
+    const key_matcher match = workload_techniques[t].match;
     registered.push_back(benchmark::RegisterBenchmark(
-        ("match/" + std::string(techniques[t].name) + "/stream").c_str(), techniques[t].stream));
+        ("match/" + std::string(techniques[t].name) + "/stream").c_str(),
+        [&technique = techniques[t], match, count_selected](benchmark::State& state) {
+          technique.stream(state);
+          if (count_selected) {
+            count_selected_keys(state, match, stream_keys, stream_key_count);
+          }
+        }));
   }
   for (size_t t = 0; t < techniques.size(); ++t) {
     if (takes_any_case(techniques[t].semantics) && techniques[t].stream_any_case != nullptr) {
+      const key_matcher match = workload_techniques[t].match;
       registered.push_back(benchmark::RegisterBenchmark(
           ("match/" + std::string(techniques[t].name) + "/stream_any_case").c_str(),
-          techniques[t].stream_any_case));
+          [&technique = techniques[t], match, count_selected](benchmark::State& state) {
+            technique.stream_any_case(state);
+            if (count_selected) {
+              count_selected_keys(state, match, stream_keys_any_case, stream_key_count);
+            }
+          }));
     }
   }
   if (fixed_iterations > 0) {

@@ -30,7 +30,9 @@ environment whose size, drawn per round, moves the stack; R defaults to 8 there,
 
 Per line: the medians (ns per call; kwsel_scaling: ns per match; over layouts, the median of the
 layouts' medians), A/B (below 1: A takes less time), its interval, the verdict (faster: the
-interval lies below 1; slower: above; tie: it holds 1), and each cell's spread (interquartile
+interval lies below 1; slower: above; tie: it holds 1; unlike, whatever the interval, where one
+technique selects a keyword on none of the line's keys and the other on some: a rejection timed
+against a dispatch is no comparison of the same work), and each cell's spread (interquartile
 range over median, within a layout). The intervals are bootstrapped over the paired rounds (over
 layouts: Student's on the layouts' log ratios, the ratio their geometric mean; beside it the
 range of the layouts' ratios, and "*" where the layouts' own intervals disagree) and
@@ -176,17 +178,24 @@ def main(argv):
              "Student's over the layouts; " if over else "", len(lines),
              " within a layout; layouts: the range of their ratios, * where their intervals "
              "disagree" if over else ""))
+    shares = rounds.selected_shares(report)
+    verdicts = ["unlike" if rounds.unlike(shares.get(na), shares.get(nb)) else c.verdict
+                for (_, na, nb), c in zip(lines, comparisons)]
     width = max(len("benchmark"), *(len(case) for case, _, _ in lines))
     heads = ["A: " + args.a, "B: " + args.b]
     column = max(12, *(len(h) for h in heads))
     print("%-*s %*s %*s %7s  %-16s %-7s %8s %8s%s" % (
         width, "benchmark", column, heads[0], column, heads[1], "A/B", "interval", "verdict",
         "spread A", "spread B", "  layouts" if over else ""))
-    for (case, _, _), (a, b), c in zip(lines, pairs, comparisons):
+    for (case, _, _), (a, b), c, verdict in zip(lines, pairs, comparisons, verdicts):
         print("%-*s %*.2f %*.2f %7.3f  %-16s %-7s %7.1f%% %7.1f%%%s" % (
             width, case, column, stats.centre(a), column, stats.centre(b), c.ratio,
-            c.interval(), c.verdict, stats.spread(a) * 100, stats.spread(b) * 100,
+            c.interval(), verdict, stats.spread(a) * 100, stats.spread(b) * 100,
             "  %.3f–%.3f%s" % (*c.ratio_range, " *" if c.disagree else "") if over else ""))
+    if "unlike" in verdicts:
+        print("unlike: one of the two selects a keyword on none of the line's keys and the other "
+              "on some (the benchmarks' counter \"selected\"), so the line times a rejection "
+              "against a dispatch: no verdict, the ratio only says what those keys cost each.")
     cells = {}
     for (case, _, _), (a, b) in zip(lines, pairs):
         cells["%s (A)" % case] = a

@@ -16,7 +16,9 @@ statistics of tools/lib/stats.py, over the layouts (--layouts 1: over the rounds
 as built, 20 by default): every time ratio carries its 95% interval, Bonferroni-corrected for
 all the intervals the output rests on; every cell its spread (interquartile range over median); a
 technique is called fastest on a column only where its interval against each other excludes 1,
-else the group that ties is named; a line says when the run was unfit to tell (a cell's spread
+else the group that ties is named, and only among the techniques that select a keyword on some
+of the column's keys where any does (the benchmarks' counter "selected"; a rejection is not the
+work of a dispatch, and those that reject every key are named apart); a line says when the run was unfit to tell (a cell's spread
 above 10%, or the CPU busy with other work for more than 5% of the run).
 
 Writes into --out (default DIR/results, in the build tree): suite.json (every round's runs, in
@@ -246,6 +248,15 @@ def main():
     def ir(p, t):
         return counted.get(p, {}).get(t)
 
+    # A fastest is named among the techniques that select a keyword on some of a column's keys,
+    # where any does: a rejection is not the same work as a dispatch (tools/compare.py's
+    # "unlike").
+    shares = rounds.selected_shares(report)
+
+    def ranked(p):
+        names = {"%s/%s/%s" % (p[0], t, p[1]): t for t in data[p]}
+        return [names[n] for n in rounds.dispatching(shares, list(names))]
+
     # Every interval the output rests on, in one family: the two tables of time ratios, and
     # each column's fastest against every other technique there.
     references = [r for r in ("_tcscmp", "kwsel") if r in techniques]
@@ -255,7 +266,7 @@ def main():
             for t in data[p]:
                 if t != reference and sample(p, reference) and sample(p, t):
                     jobs[(p, t, reference)] = rounds.paired(sample(p, t), sample(p, reference))
-        order = stats.by_median({t: rounds.values(sample(p, t)) for t in data[p]})
+        order = stats.by_median({t: rounds.values(sample(p, t)) for t in ranked(p)})
         for t in order[1:]:
             jobs[(p, order[0], t)] = rounds.paired(sample(p, order[0]), sample(p, t))
     print("intervals: %d comparisons ..." % len(jobs), file=sys.stderr)
@@ -325,10 +336,14 @@ def main():
                                figures_of.head(widest[1])))
     fastest = []
     for p in panels:
-        order = stats.by_median({t: rounds.values(sample(p, t)) for t in data[p]})
+        order = stats.by_median({t: rounds.values(sample(p, t)) for t in ranked(p)})
         against_first = {t: found[(p, order[0], t)] for t in order[1:]}
         fastest.append(fastest_line(p, stats.tie_group(order, against_first), against_first,
                                     lambda t: ns(p, t)))
+        left_out = [t for t in data[p] if t not in order]
+        if left_out:
+            fastest[-1] += " Not ranked, as they select none of its keys: %s." % ", ".join(
+                "`%s`" % t for t in left_out)
         if counted.get(p):
             least = min((ir(p, t), t) for t in data[p] if ir(p, t) is not None)
             fastest[-1] += " Fewest instructions: `%s` (%.0f)." % (least[1], least[0])
@@ -361,7 +376,7 @@ def main():
             "`tools/results.py` on %s, CPU %d (%s)" % (date, args.cpu, model), panels, forms,
             lambda p, t: time_ratio(found, p, t, "_tcscmp"),
             lambda p: "%.1f" % ns(p, "_tcscmp") if ns(p, "_tcscmp") is not None else None,
-            lambda p: fastest_peer(p, peers, ns, found)))
+            lambda p: fastest_peer(p, [t for t in peers if t in ranked(p)], ns, found)))
     print("wrote %s: suite.json, instructions.txt, results.md, bench.svg, bench.png%s"
           % (out, "; and docs/bench.svg, docs/results.md's tables, the README's short table"
              if args.docs else ""), file=sys.stderr)

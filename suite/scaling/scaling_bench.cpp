@@ -32,15 +32,28 @@ inline void opaque(T& value) {
   asm volatile("" : "+r"(value));
 }
 
+// The share of `keys` on which `match` selects a keyword (an index; neither kwsel_none nor
+// kwsel_ambiguous), as the counter "selected": where one technique selects none of a benchmark's
+// keys and another some, the two do unlike work, and tools/compare.py gives no verdict. Counted
+// after the timed loop, one key at a time, so the timed pass is as it was.
+double selected_share(int (*match)(const wchar_t*), const wchar_t* const* keys, size_t count) {
+  size_t selected = 0;
+  for (size_t i = 0; i < count; ++i) {
+    selected += match(keys[i]) >= 0;
+  }
+  return count == 0 ? 0.0 : static_cast<double>(selected) / static_cast<double>(count);
+}
+
 // The pass over `keys`, the set's stream or the same keys in either case, as benchmark
 // KIND/TECHNIQUE/SET.
 void register_pass(const char* kind, const scaling_set& set, const scaling_technique& t,
                    const wchar_t* const* keys) {
   scaling_stream_pass pass = t.timed;
+  int (*match)(const wchar_t*) = t.match;
   size_t count = set.stream_length;
   double keywords = static_cast<double>(set.keyword_count);
   benchmark::RegisterBenchmark((std::string(kind) + "/" + t.name + "/" + set.name).c_str(),
-                               [pass, keys, count, keywords](benchmark::State& state) {
+                               [pass, match, keys, count, keywords](benchmark::State& state) {
                                  for (auto _ : state) {
                                    const wchar_t* const* k = keys;
                                    opaque(k);
@@ -49,6 +62,7 @@ void register_pass(const char* kind, const scaling_set& set, const scaling_techn
                                  }
                                  state.counters["keys"] = static_cast<double>(count);
                                  state.counters["keywords"] = keywords;
+                                 state.counters["selected"] = selected_share(match, keys, count);
                                });
 }
 

@@ -43,6 +43,23 @@ grep -q 'Bonferroni for 2 lines' "$work/out" || fail "correction not for 2 lines
 grep -q '^kwsel_ct against kwsel_fn, kwsel_bench: ns per call, median of 3 paired rounds' \
   "$work/out" || fail "heading: $(head -1 "$work/out")"
 
+grep -q '^unlike:' "$work/out" && fail "kwsel_ct kwsel_fn: a line of unlike work said where none is: $(cat "$work/out")"
+
+# Where one technique selects a keyword on none of a line's keys and the other on some (gperf
+# takes no abbreviation), the line has no verdict but "unlike", and a line says why; where both
+# select (the first key, the stream, whose keys each selects a part of) or both reject (the
+# miss), the verdict stands.
+[ "$(compare --filter '/(abbreviation|abbreviations|first|miss|stream)$' kwsel_ct gperf)" = 0 ] || fail "kwsel_ct gperf: $(cat "$work/err")"
+for case in match/abbreviation scan/abbreviations; do
+  grep -Eqx "^$case +$number +$number +$number  \[$number, $number\] +unlike +$number% +$number%$" "$work/out" ||
+    fail "kwsel_ct gperf: $case not unlike: $(cat "$work/out")"
+done
+for case in match/first match/miss match/stream scan/stream; do
+  grep -Eqx "$(line_of "$case")" "$work/out" || fail "kwsel_ct gperf: no verdict on $case: $(cat "$work/out")"
+done
+grep -q '^unlike: one of the two selects a keyword on none of the line.s keys and the other on some' "$work/out" ||
+  fail "kwsel_ct gperf: unlike work not explained: $(cat "$work/out")"
+
 # A technique against itself: two samples of one run.
 [ "$(compare kwsel kwsel --filter '^match/kwsel/last$')" = 0 ] || fail "kwsel kwsel: $(cat "$work/err")"
 grep -Eqx "$(line_of match/last)" "$work/out" || fail "kwsel kwsel: $(cat "$work/out")"
@@ -56,6 +73,17 @@ for case in scaling/10 scaling/30; do
   grep -Eqx "$(line_of "$case")" "$work/out" || fail "no line of $case: $(cat "$work/out")"
 done
 grep -q 'kwsel_scaling: ns per match' "$work/out" || fail "scaling heading: $(head -1 "$work/out")"
+# Its streams are half keywords, half misses, of which no key leads a keyword: every technique
+# selects half of them, on the mixed-case keys too where it takes either case.
+"$scaling" --benchmark_filter='^scaling(_any_case)?/(gperf|kwsel_ct|kwsel_ct_fold|_tcscmp)/10$' \
+  --benchmark_min_time=0.001 --benchmark_repetitions=1 --benchmark_format=json >"$work/scaling.json" ||
+  fail "kwsel_scaling --benchmark_format=json ended with $?"
+"$python" -c '
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+shares = {b["run_name"]: b.get("selected") for b in runs if b["run_type"] == "iteration"}
+assert len(shares) == 5 and all(s == 0.5 for s in shares.values()), shares
+' "$work/scaling.json" || fail "kwsel_scaling: not half of each stream selected"
 
 # Over two layouts: each line ends with the range of the layouts' ratios, and a mark where
 # their intervals disagree.

@@ -114,6 +114,24 @@ misses=$(awk -F' *\\| *' '$2 == "instructions per call" { for (i = 3; i < NF; i+
 [ ! -e "$work/counts/bench.svg" ] && [ ! -e "$work/counts/suite.json" ] ||
   fail "--counts-only timed or drew"
 
+# On the abbreviation key, which the techniques of whole words and the one of keywords that begin
+# the key reject, the fastest is named among those that select a keyword there, and the others
+# apart, each once.
+"$python" "$source/tools/results.py" --build "$build" --out "$work/abbreviation" --min-time 0.001 \
+  --layouts 1 --rounds 2 --filter '^match/[^/]+/abbreviation$' >"$work/abbreviation.md" 2>"$work/abbreviation.err" ||
+  fail "--filter abbreviation ended with $?: $(cat "$work/abbreviation.err")"
+mapfile -t rejecting < <("$bench" --list_techniques | awk -F'\t' '$2 ~ /^whole_word/ || $2 == "keyword_begins_key" { print $1 }')
+[ "${#rejecting[@]}" -ge 3 ] || fail "kwsel_bench lists ${#rejecting[@]} techniques that take no abbreviation"
+fastest=$(grep '^Fastest on abbreviation key: ' "$work/abbreviation.md") || fail "no fastest line: $(cat "$work/abbreviation.md")"
+ranked=${fastest%% Not ranked*}
+apart=${fastest#* Not ranked, as they select none of its keys: }
+[ "$apart" != "$fastest" ] || fail "the techniques that reject the key not named apart: $fastest"
+apart=${apart%%. Fewest instructions*}
+for t in "${rejecting[@]}"; do
+  grep -qF "\`$t\`" <<<"$ranked" && fail "$t ranked on a key it rejects: $fastest"
+  [ "$(grep -oF "\`$t\`" <<<"$apart" | wc -l)" = 1 ] || fail "$t not named once apart: $fastest"
+done
+
 # --docs, from a copy of the scripts beside copies of the pages: the tables and the fastest lines
 # go between docs/results.md's markers, the short table of kwsel's forms between the README's,
 # each replacing what stood there, and the hand-written text around them stays as it was.

@@ -73,6 +73,30 @@ def family_of(report, technique):
     return {item[0]: item[2] for item in _listed_items(report) if len(item) > 2}.get(technique)
 
 
+def selected_shares(report):
+    """{benchmark name: the share of its keys on which its technique selects a keyword} as the
+    programs count it after the timed loop (their counter "selected"); a program built before
+    they counted it gives none."""
+    return {b["run_name"]: b["selected"] for b in report.get("benchmarks", [])
+            if "selected" in b}
+
+
+def unlike(share_a, share_b):
+    """Whether two benchmarks of one case do unlike work: one technique selects a keyword on none
+    of the case's keys, the other on some, so their times are a rejection's against a dispatch's.
+    An unknown share (an older program) says nothing."""
+    if share_a is None or share_b is None:
+        return False
+    return (share_a == 0) != (share_b == 0)
+
+
+def dispatching(shares, names):
+    """Of the benchmarks `names` of one case, those whose technique selects a keyword on some of
+    its keys, where any does; else all of them: the ones a fastest can be named among."""
+    some = [n for n in names if shares.get(n, 1) != 0]
+    return some or list(names)
+
+
 def repetitions(report):
     """The most repetitions (or rounds) any benchmark of `report` ran."""
     counts = [b.get("repetitions", 1) for b in report["benchmarks"]]
