@@ -13,7 +13,11 @@ built alone: most die there, before the suite is rebuilt.
   survived  NAME  every test passed: a fault the tests do not see
   stale     NAME  the text to replace is no longer in the file (or is there more than once):
                   the list has fallen behind the code and must be brought up to date
-  unbuilt   NAME  the mutant does not compile: not a plausible fault, the list must change
+  killed    NAME  (by the compile of a test: a static assertion of the facility or of the test
+                  failed in a test's own source, as when the compiled form refuses a list its
+                  tests hold it to, or a test's compile-time answer is wrong)
+  unbuilt   NAME  the mutant does not compile otherwise: not a plausible fault, the list must
+                  change
 
 It ends with status 0 only when every mutant was killed. The scratch copies live under
 build/mutate/; the working tree is never changed. Needs nothing beyond Python's standard library.
@@ -58,6 +62,31 @@ def source_files():
     out = subprocess.run(["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
                          cwd=ROOT, capture_output=True, check=True).stdout
     return [f for f in out.decode().split("\0") if f and os.path.isfile(os.path.join(ROOT, f))]
+
+
+# ninja's line for a step that failed, and the compilers' words for a static assertion that failed
+# or whose condition is no constant (g++: "static assertion failed", "non-constant condition for
+# static assertion"; clang: "static assertion failed", "static_assert expression is not an
+# integral constant expression").
+FAILED_STEP = re.compile(r"^FAILED: (\S+)", re.M)
+STATIC_ASSERTION = re.compile(r"static assertion failed|non-constant condition for static "
+                              r"assertion|static_assert expression is not an integral constant")
+TEST_OBJECT = re.compile(r"(^|/)tests/")
+
+
+def compile_time_kill(output):
+    """The object of a test whose compile a static assertion failed, where every failed step of
+    the build is such a test's: the tests caught the mutant at compile time. Else None."""
+    failed = FAILED_STEP.findall(output)
+    if failed and all(TEST_OBJECT.search(f) for f in failed) and STATIC_ASSERTION.search(output):
+        return failed[0]
+    return None
+
+
+def build_verdict(r):
+    """A failed build's verdict: killed by a test's compile, or unbuilt."""
+    caught = compile_time_kill(r.stdout + r.stderr)
+    return ("killed", "by the compile of " + caught) if caught else ("unbuilt", "")
 
 
 def run(cmd, cwd=None, timeout=900):
@@ -129,13 +158,13 @@ class Worker:
                 r = run(["cmake", "--build", self.build, "--target", *FIRST_STAGE_TARGETS],
                         timeout=BUILD_SECONDS)
                 if r.returncode != 0:
-                    return "unbuilt", ""
+                    return build_verdict(r)
                 failed = self.tests("-L", FIRST_STAGE_LABELS)
                 if failed:
                     return "killed", "by " + failed
             r = run(["cmake", "--build", self.build], timeout=BUILD_SECONDS)
             if r.returncode != 0:
-                return "unbuilt", ""
+                return build_verdict(r)
             failed = self.tests()
             return ("killed", "by " + failed) if failed else ("survived", "")
         finally:
