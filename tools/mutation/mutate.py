@@ -22,7 +22,7 @@ built alone: most die there, before the suite is rebuilt.
 It ends with status 0 only when every mutant was killed. The scratch copies live under
 build/mutate/; the working tree is never changed. Needs nothing beyond Python's standard library.
 
-usage: tools/mutation/mutate.py [--workers N] [--only SUBSTRING] [--list]
+usage: tools/mutation/mutate.py [--workers N] [--only SUBSTRING]... [--list]
 """
 import concurrent.futures
 import os
@@ -178,11 +178,13 @@ def main():
     ap = cli.parser(__doc__)
     ap.add_argument("--workers", type=int,
                     default=max(1, min(4, len(os.sched_getaffinity(0)) // 4)))
-    ap.add_argument("--only", default="", help="only the mutants whose name contains this")
+    ap.add_argument("--only", action="append", metavar="SUBSTRING",
+                    help="only the mutants whose name contains this (given again: or that)")
     ap.add_argument("--list", action="store_true", help="list the mutants and stop")
     args = ap.parse_args()
 
-    chosen = [m for m in mutant_list.MUTANTS if args.only in m["name"]]
+    chosen = [m for m in mutant_list.MUTANTS
+              if not args.only or any(part in m["name"] for part in args.only)]
     if args.list:
         for m in chosen:
             print("%-40s %s" % (m["name"], m["file"]))
