@@ -130,8 +130,9 @@ def summary_table(run, panels, forms, ratio, baseline_ns, best_peer):
     return ("From the run of %s: time per call over the baseline `_tcscmp`'s (below 1: faster) "
             "with its interval, all the run's intervals holding together at 95%% (in italics a "
             "tie: the interval holds 1; `*` where the layouts' own intervals disagree), for "
-            "kwsel's forms and for the peer with the least median in each column; the first row "
-            "is the baseline's own time.\n\n" % run + "\n".join(lines))
+            "kwsel's forms and for the peer with the least median in each column (of those that "
+            "select a keyword on some of its keys, where any does); the first row is the "
+            "baseline's own time.\n\n" % run + "\n".join(lines))
 
 
 def layout_spread(sample):
