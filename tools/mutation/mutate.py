@@ -42,9 +42,10 @@ import mutants as mutant_list  # noqa: E402
 # Tests the mutants run against: everything of the linux-x64 build but memcheck, the checks of
 # cost (the instruction-count gate, the comparison with a straight implementation), and the checks
 # of the files themselves (formatting: the scratch copy is no git checkout; the figures of
-# docs/results.md).
+# docs/results.md; the mutant list against the code, which every mutant changes).
 EXCLUDED_LABELS = "memcheck|callgrind"
-EXCLUDED_TESTS = "^(format|results_instructions|instruction_counts|straight_comparison)$"
+EXCLUDED_TESTS = ("^(format|results_instructions|instruction_counts|straight_comparison"
+                  "|mutation_list)$")
 # How long a build may take: a scratch tree's first is the whole suite, its largest keyword sets
 # included, and a mutant of a header they include rebuilds them all, while the other workers
 # build too. The tests get run()'s default.
