@@ -13,9 +13,10 @@ built alone: most die there, before the suite is rebuilt.
   survived  NAME  every test passed: a fault the tests do not see
   stale     NAME  the text to replace is no longer in the file (or is there more than once):
                   the list has fallen behind the code and must be brought up to date
-  killed    NAME  (by the compile of a test: a static assertion of the facility or of the test
-                  failed in a test's own source, as when the compiled form refuses a list its
-                  tests hold it to, or a test's compile-time answer is wrong)
+  killed    NAME  (by the compile of a test: a static assertion of the facility or of the test, or
+                  a constant evaluation, failed in a test's own source, as when the compiled form
+                  refuses a list its tests hold it to, or reads past a key a test evaluates at
+                  compile time)
   unbuilt   NAME  the mutant does not compile otherwise: not a plausible fault, the list must
                   change
 
@@ -66,12 +67,17 @@ def source_files():
 
 
 # ninja's line for a step that failed, and the compilers' words for a static assertion that failed
-# or whose condition is no constant (g++: "static assertion failed", "non-constant condition for
-# static assertion"; clang: "static assertion failed", "static_assert expression is not an
-# integral constant expression").
+# or a constant evaluation that did (g++: "static assertion failed", "non-constant condition for
+# static assertion", "... is not a constant expression", and for a read past an array, "array
+# subscript value ... is outside the bounds of array type"; clang: "static assertion failed",
+# "static_assert expression is not an integral constant expression", "constexpr variable ... must
+# be initialized by a constant expression").
 FAILED_STEP = re.compile(r"^FAILED: (\S+)", re.M)
-STATIC_ASSERTION = re.compile(r"static assertion failed|non-constant condition for static "
-                              r"assertion|static_assert expression is not an integral constant")
+STATIC_ASSERTION = re.compile(
+    r"static assertion failed|non-constant condition for static assertion"
+    r"|static_assert expression is not an integral constant|is not a constant expression"
+    r"|must be initialized by a constant expression|array subscript value .* is outside the "
+    r"bounds of array type")
 TEST_OBJECT = re.compile(r"(^|/)tests/")
 
 

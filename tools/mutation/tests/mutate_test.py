@@ -33,6 +33,10 @@ class BuildVerdicts(unittest.TestCase):
             # g++'s, for a constexpr evaluation that fails.
             "FAILED: tests/CMakeFiles/t.dir/b_test.cpp.o\n"
             "b_test.cpp:3:1: error: non-constant condition for static assertion\n",
+            # g++'s, for a read past a key in a constant evaluation.
+            "FAILED: tests/CMakeFiles/kwsel_facility_tests.dir/kwsel_ct_test.cpp.o\n"
+            "kwsel_ct.h:149:65: error: array subscript value \u20182\u2019 is outside the bounds "
+            "of array type \u2018const wchar_t [2]\u2019\n",
         ]
         for output in cases:
             with self.subTest(output=output.splitlines()[0]):
