@@ -60,6 +60,23 @@ done
 grep -q '^unlike: one of the two selects a keyword on none of the line.s keys and the other on some' "$work/out" ||
   fail "kwsel_ct gperf: unlike work not explained: $(cat "$work/out")"
 
+# The counter itself, against what the keys select: the first key selects keyword 0 for both,
+# the miss nothing; the abbreviation key and the scan of abbreviations (-a, -su, -s) are selected
+# by kwsel_ct alone; first_hit's four option words by both.
+"$bench" --benchmark_filter='^(match/(kwsel_ct|gperf)/(first|miss|abbreviation)|scan/(kwsel_ct|gperf)/(abbreviations|first_hit))$' \
+  --benchmark_min_time=0.001 --benchmark_repetitions=1 --benchmark_format=json >"$work/bench.json" ||
+  fail "kwsel_bench --benchmark_format=json ended with $?"
+"$python" -c '
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+got = {b["run_name"]: b.get("selected") for b in runs if b["run_type"] == "iteration"}
+want = {"match/kwsel_ct/first": 1, "match/gperf/first": 1, "match/kwsel_ct/miss": 0,
+        "match/gperf/miss": 0, "match/kwsel_ct/abbreviation": 1, "match/gperf/abbreviation": 0,
+        "scan/kwsel_ct/abbreviations": 1, "scan/gperf/abbreviations": 0,
+        "scan/kwsel_ct/first_hit": 1, "scan/gperf/first_hit": 1}
+assert got == want, got
+' "$work/bench.json" || fail "kwsel_bench: the counter selected is not what the keys select"
+
 # A technique against itself: two samples of one run.
 [ "$(compare kwsel kwsel --filter '^match/kwsel/last$')" = 0 ] || fail "kwsel kwsel: $(cat "$work/err")"
 grep -Eqx "$(line_of match/last)" "$work/out" || fail "kwsel kwsel: $(cat "$work/out")"
