@@ -24,6 +24,16 @@ compare() {
     >"$work/out" 2>"$work/err"
   echo $?
 }
+selected() {  # selected PROGRAM FILTER: {benchmark: its counter "selected"} of one short run, as JSON
+  "$1" --benchmark_filter="$2" --benchmark_min_time=0.001 --benchmark_repetitions=1 \
+    --benchmark_format=json >"$work/selected.json" || fail "$1 --benchmark_format=json ended with $?"
+  "$python" -c '
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+print(json.dumps({b["run_name"]: b.get("selected") for b in runs if b["run_type"] == "iteration"},
+                 sort_keys=True))
+' "$work/selected.json"
+}
 number='[0-9]+\.[0-9]+'
 line_of() {  # line_of CASE: the regex of a result line of that benchmark
   echo "^$1 +$number +$number +$number  \[$number, $number\] +(faster|slower|tie) +$number% +$number%$"
@@ -63,19 +73,9 @@ grep -q '^unlike: one of the two selects a keyword on none of the line.s keys an
 # The counter itself, against what the keys select: the first key selects keyword 0 for both,
 # the miss nothing; the abbreviation key and the scan of abbreviations (-a, -su, -s) are selected
 # by kwsel_ct alone; first_hit's four option words by both.
-"$bench" --benchmark_filter='^(match/(kwsel_ct|gperf)/(first|miss|abbreviation)|scan/(kwsel_ct|gperf)/(abbreviations|first_hit))$' \
-  --benchmark_min_time=0.001 --benchmark_repetitions=1 --benchmark_format=json >"$work/bench.json" ||
-  fail "kwsel_bench --benchmark_format=json ended with $?"
-"$python" -c '
-import json, sys
-runs = json.load(open(sys.argv[1]))["benchmarks"]
-got = {b["run_name"]: b.get("selected") for b in runs if b["run_type"] == "iteration"}
-want = {"match/kwsel_ct/first": 1, "match/gperf/first": 1, "match/kwsel_ct/miss": 0,
-        "match/gperf/miss": 0, "match/kwsel_ct/abbreviation": 1, "match/gperf/abbreviation": 0,
-        "scan/kwsel_ct/abbreviations": 1, "scan/gperf/abbreviations": 0,
-        "scan/kwsel_ct/first_hit": 1, "scan/gperf/first_hit": 1}
-assert got == want, got
-' "$work/bench.json" || fail "kwsel_bench: the counter selected is not what the keys select"
+want='{"match/gperf/abbreviation": 0.0, "match/gperf/first": 1.0, "match/gperf/miss": 0.0, "match/kwsel_ct/abbreviation": 1.0, "match/kwsel_ct/first": 1.0, "match/kwsel_ct/miss": 0.0, "scan/gperf/abbreviations": 0.0, "scan/gperf/first_hit": 1.0, "scan/kwsel_ct/abbreviations": 1.0, "scan/kwsel_ct/first_hit": 1.0}'
+got=$(selected "$bench" '^(match/(kwsel_ct|gperf)/(first|miss|abbreviation)|scan/(kwsel_ct|gperf)/(abbreviations|first_hit))$')
+[ "$got" = "$want" ] || fail "kwsel_bench: the counter selected is not what the keys select: $got"
 
 # A technique against itself: two samples of one run.
 [ "$(compare kwsel kwsel --filter '^match/kwsel/last$')" = 0 ] || fail "kwsel kwsel: $(cat "$work/err")"
@@ -92,15 +92,9 @@ done
 grep -q 'kwsel_scaling: ns per match' "$work/out" || fail "scaling heading: $(head -1 "$work/out")"
 # Its streams are half keywords, half misses, of which no key leads a keyword: every technique
 # selects half of them, on the mixed-case keys too where it takes either case.
-"$scaling" --benchmark_filter='^scaling(_any_case)?/(gperf|kwsel_ct|kwsel_ct_fold|_tcscmp)/10$' \
-  --benchmark_min_time=0.001 --benchmark_repetitions=1 --benchmark_format=json >"$work/scaling.json" ||
-  fail "kwsel_scaling --benchmark_format=json ended with $?"
-"$python" -c '
-import json, sys
-runs = json.load(open(sys.argv[1]))["benchmarks"]
-shares = {b["run_name"]: b.get("selected") for b in runs if b["run_type"] == "iteration"}
-assert len(shares) == 5 and all(s == 0.5 for s in shares.values()), shares
-' "$work/scaling.json" || fail "kwsel_scaling: not half of each stream selected"
+want='{"scaling/_tcscmp/10": 0.5, "scaling/gperf/10": 0.5, "scaling/kwsel_ct/10": 0.5, "scaling/kwsel_ct_fold/10": 0.5, "scaling_any_case/kwsel_ct_fold/10": 0.5}'
+got=$(selected "$scaling" '^scaling(_any_case)?/(gperf|kwsel_ct|kwsel_ct_fold|_tcscmp)/10$')
+[ "$got" = "$want" ] || fail "kwsel_scaling: not half of each stream selected: $got"
 
 # Over two layouts: each line ends with the range of the layouts' ratios, and a mark where
 # their intervals disagree.
