@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>  // pair
 #include <vector>
 
 #include "kwsel_ct_lists.h"
@@ -72,7 +73,8 @@ text<Char> lower_case(text<Char> s) {
 }
 
 // Keys that probe a list: every leading part of every token, each extended by every character of
-// the list, by characters next to those, by the separator, by the neighbours of ASCII's letters
+// the list, by characters next to those and by those that differ from them in bit 5 alone (a
+// letter's other case), by the separator, by the neighbours of ASCII's letters
 // and by bytes above ASCII; and a key longer than any token.
 template <class Char>
 std::vector<text<Char>> probe_keys(const Char* list, const std::vector<Char>& extra) {
@@ -81,6 +83,7 @@ std::vector<text<Char>> probe_keys(const Char* list, const std::vector<Char>& ex
   for (const Char* p = list; *p != Char(0); ++p) {
     ext.push_back(*p);
     ext.push_back(static_cast<Char>(*p + 1));
+    ext.push_back(static_cast<Char>(*p ^ 0x20));
   }
   for (Char c : {Char(1), Char('x'), Char('|'), Char(0x7F), Char('@'), Char('['), Char('`'),
                  Char('{'), static_cast<Char>(0xE9), static_cast<Char>(0xC9),
@@ -203,6 +206,21 @@ void expect_answers_in_every_type(const char* name) {
                                kwsel_unique, kwsel_fold_case, kwsel_unique | kwsel_fold_case>( \
       #list)
 
+// Under kwsel_fold_case a list packed at 8 bits is folded by clearing bit 5 of the key's
+// characters, unless a space or the other half of one of its non-letters lies within the range of
+// codes that fold to its characters; the lists here take either way.
+KWSEL_CT_TEST_LIST(ct_case_blind, "x1|a-b|_x|Go|a.b|x[")
+KWSEL_CT_TEST_LIST(ct_case_partner, "x[|a|~")
+KWSEL_CT_TEST_LIST(ct_spaced, "go to|go|to ")
+static_assert(kwsel_ct_detail::compiled<ct_case_blind_u16, kwsel_fold_case>::folds_in_lookup);
+static_assert(
+    kwsel_ct_detail::compiled<ct_op_list, kwsel_unique | kwsel_fold_case>::folds_in_lookup);
+static_assert(!kwsel_ct_detail::compiled<ct_case_partner, kwsel_fold_case>::folds_in_lookup);
+static_assert(!kwsel_ct_detail::compiled<ct_spaced, kwsel_fold_case>::folds_in_lookup);
+static_assert(!kwsel_ct_detail::compiled<ct_high_narrow, kwsel_fold_case>::folds_in_lookup);
+static_assert(!kwsel_ct_detail::compiled<ct_mixed_case, kwsel_fold_case>::folds_in_lookup);
+static_assert(!kwsel_ct_detail::compiled<ct_op_list>::folds_in_lookup);
+
 TEST(KwselCompiled, GivesTheWalkersAnswerOnEveryLeadingPartAndItsExtensions) {
   EVERY_TYPE(ct_op_list);
   EVERY_TYPE(ct_option_list);
@@ -221,6 +239,9 @@ TEST(KwselCompiled, GivesTheWalkersAnswerOnEveryLeadingPartAndItsExtensions) {
   EVERY_TYPE(ct_high);
   EVERY_TYPE(ct_largest);
   EVERY_TYPE(ct_mixed_case);
+  EVERY_TYPE(ct_case_blind);
+  EVERY_TYPE(ct_case_partner);
+  EVERY_TYPE(ct_spaced);
 }
 
 // Lists of characters above 8 bits, packed 16 or 32 bits a character: a key that packed at a
@@ -421,6 +442,27 @@ TEST(KwselCompiled, AnswersTheFoldedRulesExamples) {
         << c.key;
     EXPECT_EQ(kwsel_ct<ct_mixed_case_narrow>(c.key), c.exact) << c.key;
   }
+  // A character that differs from a token's in bit 5 alone matches it only where both are
+  // letters, whichever way the list is folded.
+  const std::pair<const char*, int> blind_cases[] = {
+      {"X1", 0}, {"A-B", 1}, {"a\015b", kwsel_none}, {"_X", 2}, {"\x7Fx", kwsel_none},
+      {"gO", 3}, {"A.b", 4}, {"a\016b", kwsel_none}, {"X[", 5}, {"x{", kwsel_none},
+      {"X", 0},  {"A", 1},   {"x1 ", kwsel_none},
+  };
+  for (const auto& [key, expected] : blind_cases) {
+    EXPECT_EQ((kwsel_ct<ct_case_blind_narrow, kwsel_fold_case>(key)), expected) << key;
+  }
+  const std::pair<const char*, int> partner_cases[] = {
+      {"X[", 0}, {"x{", kwsel_none}, {"A", 1}, {"~", 2}, {"^", kwsel_none}, {"a ", kwsel_none},
+  };
+  for (const auto& [key, expected] : partner_cases) {
+    EXPECT_EQ((kwsel_ct<ct_case_partner_narrow, kwsel_fold_case>(key)), expected) << key;
+  }
+  EXPECT_EQ((kwsel_ct<ct_spaced, kwsel_fold_case>(L"GO TO")), 0);
+  EXPECT_EQ((kwsel_ct<ct_spaced, kwsel_fold_case>(L"Go")), 0);
+  EXPECT_EQ((kwsel_ct<ct_spaced, kwsel_unique | kwsel_fold_case>(L"Go")), 1);
+  EXPECT_EQ((kwsel_ct<ct_spaced, kwsel_fold_case>(L"To")), 2);
+  EXPECT_EQ((kwsel_ct<ct_spaced, kwsel_fold_case>(L"gO\0", 3)), kwsel_none);
   EXPECT_EQ((kwsel_ct<ct_op_list, kwsel_fold_case>(L"ROT")), 8);
   EXPECT_EQ((kwsel_ct<ct_op_list, kwsel_fold_case>(L"R")), 1);
   EXPECT_EQ((kwsel_ct<ct_op_list, kwsel_unique | kwsel_fold_case>(L"R")), kwsel_ambiguous);
@@ -498,9 +540,17 @@ TEST(KwselCompiled, ReadsAKeyOfKnownLengthAsItsFirstCharacters) {
 }
 
 // The lists above take both shapes of the hash: a single bucket for the workload keywords, two
-// levels for the largest.
+// levels for the largest. Ten keywords of 69 parts still keep one bucket, with no bucket load.
+inline constexpr wchar_t ct_ten_keywords[] =
+    L"dnrs|wgbunu|pmuwfpoy|awmltuywzhou|hotzwlar|gzitnjo|ixwrbe|qjlludea|ydjyk|dbkqk";
+
 TEST(KwselCompiled, TestListsTakeBothShapesOfTheHash) {
   EXPECT_EQ(kwsel_ct_detail::compiled<ct_op_list>::bucket_bits, 0u);
+  EXPECT_EQ(kwsel_ct_detail::analysis<ct_ten_keywords>::parts.count, 69u);
+  EXPECT_EQ(kwsel_ct_detail::compiled<ct_ten_keywords>::bucket_bits, 0u);
+  EXPECT_EQ((kwsel_ct_detail::compiled<ct_ten_keywords, kwsel_fold_case>::bucket_bits), 0u);
+  expect_walker_answers<ct_ten_keywords>("ct_ten_keywords");
+  expect_walker_answers<ct_ten_keywords, kwsel_fold_case>("ct_ten_keywords");
   EXPECT_GT(kwsel_ct_detail::compiled<ct_largest>::bucket_bits, 0u);
   EXPECT_GT(kwsel_ct_detail::compiled<ct_largest_narrow>::bucket_bits, 0u);
 }

@@ -160,8 +160,8 @@ MUTANTS = [
     mutant("ct-counted-key-one-too-long", "kwsel/include/kwsel/kwsel_ct.h",
            "    if (length > form::longest) {", "    if (length > form::longest + 1) {"),
     mutant("ct-counted-key-nul-taken", "kwsel/include/kwsel/kwsel_ct_detail.h",
-           "    if constexpr (width < 8 * sizeof(Char)) {\n      return c - 1 < top_code;\n    } else {\n      return c != 0;",
-           "    if constexpr (width < 8 * sizeof(Char)) {\n      return c <= top_code;\n    } else {\n      return true;"),
+           "    } else if constexpr (width < 8 * sizeof(Char)) {\n      return c - 1 < top_code;\n    } else {\n      return c != 0;",
+           "    } else if constexpr (width < 8 * sizeof(Char)) {\n      return c <= top_code;\n    } else {\n      return true;"),
 
     # The compiled form's rules: unique abbreviations, folded case.
     mutant("ct-rule-unique-shared-unmarked", "kwsel/include/kwsel/kwsel_ct_detail.h",
@@ -187,6 +187,22 @@ MUTANTS = [
            "out.at[i] = code(list[i]) - 0x41u < 26u", "out.at[i] = code(list[i]) - 0x41u < 25u"),
     mutant("ct-rule-fold-wide-by-low-byte", "kwsel/include/kwsel/kwsel_ct_detail.h",
            "    } else {\n      return fold(c);", "    } else {\n      return byte_folding.at[c & 0xFF];"),
+    # Folded by clearing bit 5: the lists that may, the range of key characters, the packing.
+    mutant("ct-rule-fold-blind-with-space", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "bool fits = !within(0x20);", "bool fits = true;"),
+    mutant("ct-rule-fold-blind-with-partners", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "fits = fits && !(non_letter[c] && within(c ^ case_bit));", "fits = fits && !non_letter[c ^ case_bit];"),
+    mutant("ct-rule-fold-blind-low-lower-case", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "low = (letter ? c - case_bit : c) < low ? (letter ? c - case_bit : c) : low;",
+           "low = c < low ? c : low;"),
+    mutant("ct-rule-fold-blind-top-refused", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "return c - low_code <= top_code - low_code;", "return c - low_code < top_code - low_code;"),
+    mutant("ct-rule-fold-blind-key-case-kept", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "        word[j] &= case_blind;\n", ""),
+    mutant("ct-rule-fold-blind-parts-case-kept", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "p.word[at] |= uint64_t{code(list[i]) & kept}", "p.word[at] |= uint64_t{code(list[i])}"),
+    mutant("ct-single-level-to-64-parts", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "constexpr size_t single_level_parts = 128;", "constexpr size_t single_level_parts = 64;"),
 
     # The compiled form's limits, public constants made from one macro each, and the generator
     # of the scaling sets held to them; the refusals every instantiation states first.

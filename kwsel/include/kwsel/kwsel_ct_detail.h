@@ -36,9 +36,9 @@
 
 namespace kwsel_ct_detail {
 
-constexpr size_t single_level_parts = 64;  // up to here one bucket is tried first
-constexpr int single_level_trials = 64;    // multipliers tried per table size, one bucket
-constexpr int bucket_trials = 4096;        // multipliers tried per bucket, two levels
+constexpr size_t single_level_parts = 128;  // up to here one bucket is tried first
+constexpr int single_level_trials = 64;     // multipliers tried per table size, one bucket
+constexpr int bucket_trials = 4096;         // multipliers tried per bucket, two levels
 
 // The messages of a list kwsel_ct cannot take, stated in kwsel/kwsel_ct.h.
 template <const auto& list, unsigned Rule>
@@ -159,6 +159,42 @@ constexpr list_shape measure(const Char (&list)[N]) {
   return s;
 }
 
+// Most lists packed at 8 bits are folded with no step a character: a letter's two cases differ in
+// bit 5 alone, so the parts are packed with bit 5 of every character cleared, and so is the key,
+// one AND a word before the hash. That is exact for the keys whose characters lie within
+// [low, top], `low` being the lowest code that folds to a character of the list and `top` the
+// highest of them (a key with another selects nothing, the test kwsel_ct makes anyway): provided
+// that neither the space (which would clear to the zero after a key's end) nor the other half of a
+// non-letter of the list ('{' for '[', '`' for '@') lies within it. Another list is folded a
+// character at a time, through byte_folding.
+constexpr uint32_t case_bit = 0x20;
+constexpr uint64_t case_blind = ~(0x0101'0101'0101'0101ull * case_bit);
+
+struct blind_fit {
+  bool fits;
+  uint32_t low;
+};
+
+template <class Char, size_t N>
+constexpr blind_fit case_blind_fit(const Char (&folded)[N], const list_shape& shape) {
+  bool non_letter[256] = {};
+  uint32_t low = shape.top_code;
+  for (size_t i = 0; i < shape.length; ++i) {
+    const uint32_t c = code(folded[i]) & 0xFF;  // at 8 bits, the code itself
+    const bool letter = c - 0x61u < 26u;
+    if (folded[i] != Char('|')) {
+      low = (letter ? c - case_bit : c) < low ? (letter ? c - case_bit : c) : low;
+      non_letter[c] = non_letter[c] || !letter;
+    }
+  }
+  const auto within = [&](uint32_t c) { return c - low <= shape.top_code - low; };
+  bool fits = !within(0x20);
+  for (uint32_t c = 0; c < 256; ++c) {
+    fits = fits && !(non_letter[c] && within(c ^ case_bit));
+  }
+  return blind_fit{fits, low};
+}
+
 constexpr unsigned ceil_log2(size_t n) {
   unsigned bits = 0;
   while ((size_t{1} << bits) < n) {
@@ -266,10 +302,12 @@ struct part_list {
 // Under kwsel_unique the walk also marks the nodes a later token passes through (led by two
 // tokens or more) and the first token that ends at each node, and the answers follow from them.
 // Either rule's answer for a token's whole text is that token unless no key selects it (a
-// duplicate, or under kwsel_first a leading part of an earlier token).
+// duplicate, or under kwsel_first a leading part of an earlier token). A character is packed with
+// the bits `kept` (all, or all but bit 5 where the case is folded in the lookup).
 template <size_t Words, unsigned Width, size_t Bound, unsigned Rule, class Char, size_t N>
 constexpr part_list<Words, Bound> distinct_parts(const Char (&list)[N], const list_shape& shape,
-                                                 const hash_coefficients<Words>& coefficients) {
+                                                 const hash_coefficients<Words>& coefficients,
+                                                 uint32_t kept) {
   constexpr unsigned edge_bits = ceil_log2(Bound) + 1;
   constexpr size_t edge_slots = size_t{1} << edge_bits;
   constexpr size_t per_word = 64 / Width;
@@ -307,7 +345,7 @@ constexpr part_list<Words, Bound> distinct_parts(const Char (&list)[N], const li
       before = within == 0 && at > 0
                    ? mix_halves(before + p.word[at - 1] * coefficients.word_mult[at - 1])
                    : before,
-      p.word[at] |= uint64_t{code(list[i])} << (Width * within);
+      p.word[at] |= uint64_t{code(list[i]) & kept} << (Width * within);
       while (edges.child[e] != 0 && edges.edge[e] != edge)
         e = (e + 1) & (edge_slots - 1);
       // Down the trie (a node a later token passes through is led by two tokens or more), or a
@@ -518,13 +556,23 @@ constexpr list_shape shape_of() {
   }
 }
 
+template <const auto& list, bool Within>
+constexpr blind_fit case_blind_fit_of(const list_shape& shape) {
+  if constexpr (Within) {
+    return case_blind_fit(list_text<list, true>::at, shape);
+  } else {
+    return blind_fit{false, 0};
+  }
+}
+
 template <const auto& list, bool Within, bool Fold, size_t Words, unsigned Width, size_t Bound,
           unsigned Rule>
 constexpr part_list<Words, Bound> parts_of(const list_shape& shape,
-                                           const hash_coefficients<Words>& coefficients) {
+                                           const hash_coefficients<Words>& coefficients,
+                                           uint32_t kept) {
   if constexpr (Within) {
-    return distinct_parts<Words, Width, Bound, Rule>(list_text<list, Fold>::at, shape,
-                                                     coefficients);
+    return distinct_parts<Words, Width, Bound, Rule>(list_text<list, Fold>::at, shape, coefficients,
+                                                     kept);
   } else {
     return part_list<Words, Bound>{};
   }
@@ -545,11 +593,17 @@ struct analysis {
       within_array && shape.terminated && shape.longest <= kwsel_ct_max_longest;
   static constexpr size_t longest = within_shape ? shape.longest : 0;
   static constexpr unsigned width = width_for(shape.top_code);
+  // Folded by clearing bit 5 (see case_blind), not a character at a time.
+  static constexpr bool may_blind = folds && within_shape && width == 8;
+  static constexpr blind_fit blind = case_blind_fit_of<list, may_blind>(shape);
+  static constexpr bool folds_in_lookup = blind.fits;
+  static constexpr uint32_t kept = folds_in_lookup ? ~case_bit : ~uint32_t{0};
   static constexpr size_t words = words_for(longest, width);
   static constexpr hash_coefficients<words> coefficients = make_hash_coefficients<words>();
   static constexpr size_t bound = within_shape ? shape.length + 1 : 0;
   static constexpr part_list<words, bound> parts =
-      parts_of<list, within_shape, read_folded, words, width, bound, Rule>(shape, coefficients);
+      parts_of<list, within_shape, read_folded, words, width, bound, Rule>(shape, coefficients,
+                                                                           kept);
   static constexpr bool within_parts = within_shape && parts.count <= kwsel_ct_max_parts;
   static constexpr size_t buckets =
       within_parts && parts.count > 0 ? size_t{1} << two_level_layout(parts.count).bucket_bits : 1;
@@ -577,11 +631,15 @@ struct compiled : refusal<list, Rule> {
   static constexpr bool empty = facts::parts.count == 0;
   static constexpr uint32_t top_code = facts::shape.top_code;
   static constexpr int unselectable = facts::parts.unselectable;
+  static constexpr bool folds_in_lookup = facts::folds_in_lookup;
+  static constexpr uint32_t low_code = facts::blind.low;
   // Whether a key character can be one of a token's: not 0, not above the largest code of the
   // list (so never wider than the packing). A character type no wider than the packing needs
-  // only the test for 0.
+  // only the test for 0. Folded in the lookup, not below the lowest code that folds to one.
   KWSEL_ALWAYS_INLINE static constexpr bool in_list(uint32_t c) {
-    if constexpr (width < 8 * sizeof(Char)) {
+    if constexpr (folds_in_lookup) {
+      return c - low_code <= top_code - low_code;
+    } else if constexpr (width < 8 * sizeof(Char)) {
       return c - 1 < top_code;
     } else {
       return c != 0;
@@ -642,9 +700,9 @@ struct compiled : refusal<list, Rule> {
   static constexpr multipliers mults = bucket_mults();
 
   // A key character folded as the list was, once it is known to be in_list: at 8 bits through the
-  // table, one load a character.
+  // table, one load a character, unless the lookup folds it (case_blind).
   KWSEL_ALWAYS_INLINE static constexpr uint32_t key_code(uint32_t c) {
-    if constexpr (!facts::folds) {
+    if constexpr (!facts::folds || folds_in_lookup) {
       return c;
     } else if constexpr (width == 8) {
       return byte_folding.at[c];
@@ -658,8 +716,14 @@ struct compiled : refusal<list, Rule> {
   }
 
   // The answer for a packed key (every character in_list, so none 0 or wider than the packing):
-  // its hash, one bucket multiplier and one slot, and the slot's text compared word by word.
-  KWSEL_ALWAYS_INLINE static constexpr int lookup(const uint64_t* word) {
+  // its hash, one bucket multiplier and one slot, and the slot's text compared word by word; the
+  // words with bit 5 cleared where the lookup folds the case.
+  KWSEL_ALWAYS_INLINE static constexpr int lookup(uint64_t* word) {
+    if constexpr (folds_in_lookup) {
+      for (size_t j = 0; j < words; ++j) {
+        word[j] &= case_blind;
+      }
+    }
     uint64_t hash = coefficients.offset;
     for (size_t j = 0; j + 1 < words; ++j) {
       hash = mix_halves(hash + word[j] * coefficients.word_mult[j]);
