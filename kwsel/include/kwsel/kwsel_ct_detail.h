@@ -182,8 +182,9 @@ constexpr blind_fit case_blind_fit(const Char (&folded)[N], const list_shape& sh
   for (size_t i = 0; i < shape.length; ++i) {
     const uint32_t c = code(folded[i]) & 0xFF;  // at 8 bits, the code itself
     const bool letter = c - 0x61u < 26u;
+    const uint32_t lowest = letter ? c - case_bit : c;  // the lowest code that folds to c
     if (folded[i] != Char('|')) {
-      low = (letter ? c - case_bit : c) < low ? (letter ? c - case_bit : c) : low;
+      low = lowest < low ? lowest : low;
       non_letter[c] = non_letter[c] || !letter;
     }
   }
