@@ -1,13 +1,15 @@
-// Pins down that kwsel_ct is exact on the generated keyword sets, 10 to 4000 keywords, in one
-// character type (KWSEL_CT_SETS_TYPE: wide, narrow, u16 or u32; the build makes one program per
-// type): every distinct leading part, each extended by every character of the list and by
-// characters of none, and random misses, in every key form, each key ending where an unreadable
-// page begins, so a read past the key faults. With KWSEL_CT_SETS_RULES (one program) the same
-// under each rule besides the walker's.
+// Pins down that kwsel_ct is exact on the generated keyword sets, 10 to 4000 keywords, and on the
+// real lists of the scaling sets (C and C++'s keywords, SQL's key words), in one character type
+// (KWSEL_CT_SETS_TYPE: wide, narrow, u16 or u32; the build makes one program per type): every
+// distinct leading part, each extended by every character of the list, by characters of none and
+// by those one bit 5 away from a list's characters other than letters, and random misses, in
+// every key form, each key ending where an unreadable page begins, so a read past the key faults.
+// With KWSEL_CT_SETS_RULES (one program) the same under each rule besides the walker's.
 #include <gtest/gtest.h>
 #include <sys/mman.h>  // mmap, mprotect
 #include <unistd.h>    // sysconf
 
+#include <algorithm>  // find
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -23,7 +25,8 @@
   inline constexpr char name##_narrow[] = text;      \
   inline constexpr char16_t name##_u16[] = u"" text; \
   inline constexpr char32_t name##_u32[] = U"" text;
-#include "kwsel_ct_sets.h"  // the lists of the generated sets, written by the build
+#include "kwsel_ct_real_lists.h"  // the real lists, written by the build
+#include "kwsel_ct_sets.h"        // the lists of the generated sets, written by the build
 #undef KWSEL_CT_TEST_LIST
 
 namespace {
@@ -171,6 +174,19 @@ size_t expect_exact_on(const guarded_page& g, const char* name) {
       extensions.push_back(c);
     }
   }
+  // A real list's other characters ('_', digits, capitals), and beside each character that is no
+  // lower-case letter the one that differs from it in bit 5 alone ('_' and DEL, '1' and 0x11):
+  // folding only letters, no rule may take one for the other.
+  for (const auto& [part, token] : parts) {
+    for (Char c : part) {
+      bool lower = c >= Char('a') && c <= Char('z');
+      for (Char e : {c, static_cast<Char>(c ^ 0x20)}) {
+        if (!lower && std::find(extensions.begin(), extensions.end(), e) == extensions.end()) {
+          extensions.push_back(e);
+        }
+      }
+    }
+  }
   auto answer = [&](const text<Char>& key) {
     auto hit = parts.find(fold ? lower_case(key) : key);
     return hit != parts.end() ? hit->second : kwsel_none;
@@ -179,10 +195,12 @@ size_t expect_exact_on(const guarded_page& g, const char* name) {
   for (const auto& [part, token] : parts) {
     expect_answer<list, rule>(g, part, token, name, &t);
     if (fold) {
-      // In capitals, and with every other letter a capital.
+      // In capitals, and with every other letter a capital; no other character changes.
       text<Char> upper = part, mixed = part;
       for (size_t i = 0; i < part.size(); ++i) {
-        upper[i] = static_cast<Char>(part[i] - 0x20);
+        if (part[i] >= Char('a') && part[i] <= Char('z')) {
+          upper[i] = static_cast<Char>(part[i] - 0x20);
+        }
         mixed[i] = i % 2 == 0 ? upper[i] : part[i];
       }
       expect_answer<list, rule>(g, upper, token, name, &t);
@@ -218,7 +236,11 @@ size_t expect_exact_on_every_set(const guarded_page& g) {
          expect_exact_on<SET(ct_scaling_100), rule>(g, "100 keywords") +
          expect_exact_on<SET(ct_scaling_300), rule>(g, "300 keywords") +
          expect_exact_on<SET(ct_scaling_1000), rule>(g, "1000 keywords") +
-         expect_exact_on<SET(ct_scaling_4000), rule>(g, "4000 keywords");
+         expect_exact_on<SET(ct_scaling_4000), rule>(g, "4000 keywords")
+#define KWSEL_CT_TEST_LIST(name, text) +expect_exact_on<SET(name), rule>(g, #name)
+#include "kwsel_ct_real_lists.h"
+#undef KWSEL_CT_TEST_LIST
+      ;
 }
 
 TEST(KwselCompiledSets, SelectsTheFirstTokenOfEachLeadingPartAndReadsNoFurtherThanTheKey) {
@@ -252,5 +274,15 @@ TEST(KwselCompiledSets, FitsEveryGeneratedSet) {
   static_assert(kwsel_ct_unselectable<SET(ct_scaling_4000), kwsel_unique | kwsel_fold_case> == -1);
 #endif
 }
+
+// No real keyword is a leading part of an earlier one, nor equal to one in either case: each rule
+// reaches every keyword of every real list.
+#define KWSEL_CT_TEST_LIST(name, text)                                                      \
+  static_assert(kwsel_ct_fits<SET(name)> && kwsel_ct_unselectable<SET(name)> == -1 &&       \
+                    kwsel_ct_unselectable<SET(name), kwsel_fold_case> == -1 &&              \
+                    kwsel_ct_unselectable<SET(name), kwsel_unique | kwsel_fold_case> == -1, \
+                #name);
+#include "kwsel_ct_real_lists.h"
+#undef KWSEL_CT_TEST_LIST
 
 }  // namespace

@@ -2,13 +2,16 @@
 """Writes the keyword sets of the scaling benchmark, each with its stream of keys, as the sources
 that every technique is built from.
 
-usage: suite/scaling/scaling_sets.py OUT_DIR COUNT... [--user FILE]
+usage: suite/scaling/scaling_sets.py OUT_DIR COUNT... [--real LIST...] [--user FILE]
        suite/scaling/scaling_sets.py --check FILE
        suite/scaling/scaling_sets.py --compiled-lists FILE COUNT...
+       suite/scaling/scaling_sets.py --compiled-real-lists FILE LIST...
 
 For each COUNT, OUT_DIR/nCOUNT/ receives the first COUNT keywords of one generated sequence; with
---user, OUT_DIR/user/ receives the keywords of FILE (one a line; blank lines are skipped). Each
-set's directory holds:
+--real, OUT_DIR/NAME/ receives each real list, a file NAME.txt (suite/scaling/lists/ holds the
+build's: the keywords of a language or a program as its own definition has them, one a line,
+blank lines skipped, the lines that begin with "#" naming the source); with --user, OUT_DIR/user/
+receives the keywords of FILE (one a line; blank lines are skipped). Each set's directory holds:
   keywords.h      the list as a wide literal and the key stream, for the C++ techniques
   keywords.gperf  the input of gperf (bytes: the generated keywords are ASCII)
   keywords_icase.gperf  the input of gperf --ignore-case: each keyword that no earlier one equals
@@ -20,14 +23,16 @@ The two matchers are compiled apart from the set's other techniques and external
 namespace (scaling_NAME, named in keywords.h), so a large set's sources compile side by side.
 OUT_DIR/sets.inc names every set's record, one SCALING_SET(...) line each, in the order given.
 With --compiled-lists, FILE receives only the lists of the generated sets, one
-KWSEL_CT_TEST_LIST(ct_scaling_COUNT, "...") line each, for kwsel_ct's tests.
+KWSEL_CT_TEST_LIST(ct_scaling_COUNT, "...") line each, for kwsel_ct's tests; with
+--compiled-real-lists, the real lists, one KWSEL_CT_TEST_LIST(ct_real_NAME, "...") line each.
 
 The generated keywords are 2 to 12 lower-case ASCII letters, distinct, and no keyword is a leading
 part of another, in either order: the walker reaches every one (a keyword that is a leading part of
 an earlier one never is: the key equal to it selects the earlier), and the array form, which takes
 the first keyword that is a leading part of the key, also gives every keyword its own index. A
-user's file only has to pass the first of these: it is rejected when a keyword is a leading part of
-an earlier one, or repeats one, or holds a character that cannot go into a keyword list. --check
+user's file and a real list only have to pass the first of these: each is rejected when a keyword
+is a leading part of an earlier one, or repeats one, or holds a character that cannot go into a
+keyword list. --check
 FILE only checks a user's file, as CMake does when it configures: every line that cannot be in a
 set, as FILE:LINE: reason, on standard error, and status 1 if there is any.
 
@@ -104,9 +109,10 @@ def generated_keywords(count):
     return words
 
 
-def check_user_keywords(path):
+def check_user_keywords(path, comments=False):
     """(the keywords of a user's file, every problem of it as "FILE:LINE: reason"): all of them,
-    so that one look at the file mends it."""
+    so that one look at the file mends it. With `comments` (a real list), a line that begins with
+    "#" says where the list comes from and is no keyword."""
     words, problems = [], []
     try:
         # Bytes that are not UTF-8 stay on their line, to be named there.
@@ -116,7 +122,7 @@ def check_user_keywords(path):
         return [], ["%s: %s" % (path, e.strerror)]
     for number, line in enumerate(lines, 1):
         w = line.strip()
-        if not w:
+        if not w or comments and w.startswith("#"):
             continue
         where = "%s:%d: " % (path, number)
         # gperf hashes bytes and the narrowed key must be the keyword: ASCII only.
@@ -150,12 +156,23 @@ def check_user_keywords(path):
     return words, problems
 
 
-def read_user_keywords(path):
+def read_user_keywords(path, comments=False):
     """The keywords of a user's file, or exits with every reason it cannot be a set."""
-    words, problems = check_user_keywords(path)
+    words, problems = check_user_keywords(path, comments)
     if problems:
         sys.exit("\n".join(problems))
     return words
+
+
+def read_real_list(path):
+    """(the name of the real list in the file NAME.txt, its keywords), held to the rules of a
+    user's file; or exits with every reason it cannot be a set."""
+    name, ending = os.path.splitext(os.path.basename(path))
+    if ending != ".txt" or not name.isidentifier() or name == "user" or name[0] == "n" and (
+            name[1:].isdigit()):
+        sys.exit("%s: a real list is a file NAME.txt, its NAME a C++ identifier, neither \"user\""
+                 " nor a generated set's (n10)" % path)
+    return name, read_user_keywords(path, comments=True)
 
 
 def make_stream(words, seed):
@@ -203,9 +220,9 @@ def quoted(text):
     return '"' + "".join("\\" + c if c in "\\\"" else c for c in text) + '"'
 
 
-def header(name, words, stream):
+def header(name, words, stream, generated):
     accessor = "scaling_set_" + name
-    label = "user" if name == "user" else str(len(words))
+    label = str(len(words)) if generated else name
     lines = [
         "// Generated by suite/scaling/scaling_sets.py; do not edit.",
         "#pragma once",
@@ -219,7 +236,7 @@ def header(name, words, stream):
         "namespace scaling_data {",
         "",
         'constexpr char set_name[] = "%s";' % label,
-        "constexpr bool set_generated = %s;" % ("false" if name == "user" else "true"),
+        "constexpr bool set_generated = %s;" % ("true" if generated else "false"),
         "",
         "// The keywords in index order, as one list.",
         "constexpr wchar_t keyword_list[] =",
@@ -372,16 +389,26 @@ def compiled_lists(path, counts):
     write(path, "\n".join(lines) + "\n")
 
 
+def compiled_real_lists(path, lists):
+    lines = ["// Generated by suite/scaling/scaling_sets.py; do not edit."]
+    for name, words in map(read_real_list, lists):
+        lines.append("KWSEL_CT_TEST_LIST(ct_real_%s, %s)" % (name, quoted("|".join(words))))
+    write(path, "\n".join(lines) + "\n")
+
+
 def main(argv):
     ap = cli.parser(__doc__)
     ap.add_argument("--check", metavar="FILE")
     ap.add_argument("--compiled-lists", nargs="+", metavar="FILE COUNT")
+    ap.add_argument("--compiled-real-lists", nargs="+", metavar="FILE LIST")
+    ap.add_argument("--real", nargs="+", metavar="LIST", default=[])
     ap.add_argument("--user", metavar="FILE")
     ap.add_argument("out_dir", metavar="OUT_DIR", nargs="?")
     ap.add_argument("counts", metavar="COUNT", nargs="*")
     args = ap.parse_args(argv[1:])
     if args.check is not None:
-        if args.out_dir or args.user or args.compiled_lists:
+        if (args.out_dir or args.user or args.real or args.compiled_lists
+                or args.compiled_real_lists):
             ap.error("--check FILE: nothing else")
         problems = check_user_keywords(args.check)[1]
         for line in problems:
@@ -389,31 +416,41 @@ def main(argv):
         return 1 if problems else 0
     if args.compiled_lists is not None:
         path, *numbers = args.compiled_lists
-        if args.out_dir or args.user or not all(n.isdigit() for n in numbers):
+        if (args.out_dir or args.user or args.real or args.compiled_real_lists
+                or not all(n.isdigit() for n in numbers)):
             ap.error("--compiled-lists FILE COUNT...: counts alone after FILE")
         compiled_lists(path, [int(n) for n in numbers])
+        return 0
+    if args.compiled_real_lists is not None:
+        path, *lists = args.compiled_real_lists
+        if args.out_dir or args.user or args.real or not lists:
+            ap.error("--compiled-real-lists FILE LIST...: lists alone after FILE")
+        compiled_real_lists(path, lists)
         return 0
     if args.out_dir is None or not all(c.isdigit() and int(c) > 0 for c in args.counts):
         ap.error("OUT_DIR and counts above 0")
     out_dir, counts, user = args.out_dir, [int(c) for c in args.counts], args.user
+    # (name, keywords, generated): the generated sets, then the real lists, then the user's.
     sets = []
     if counts:
         master = generated_keywords(max(counts))
-        sets += [("n%d" % c, master[:c]) for c in counts]
+        sets += [("n%d" % c, master[:c], True) for c in counts]
+    sets += [read_real_list(path) + (False,) for path in args.real]
     if user:
-        sets.append(("user", read_user_keywords(user)))
-    for name, words in sets:
+        sets.append(("user", read_user_keywords(user), False))
+    for name, words, generated in sets:
         d = os.path.join(out_dir, name)
         os.makedirs(d, exist_ok=True)
         seed = KEYWORD_SEED + sum(ord(c) << (8 * n) for n, c in enumerate(name))
-        write(os.path.join(d, "keywords.h"), header(name, words, make_stream(words, seed)))
+        write(os.path.join(d, "keywords.h"),
+              header(name, words, make_stream(words, seed), generated))
         write(os.path.join(d, "keywords.gperf"), gperf_input(words))
         write(os.path.join(d, "keywords_icase.gperf"), gperf_input(words, icase=True))
         write(os.path.join(d, "keywords.re"), re2c_input(name, words))
         write(os.path.join(d, "keywords_switch.cpp"), switch_source(name, words))
     write(os.path.join(out_dir, "sets.inc"),
           "// Generated by suite/scaling/scaling_sets.py; do not edit.\n"
-          + "".join("SCALING_SET(scaling_set_%s)\n" % name for name, _ in sets))
+          + "".join("SCALING_SET(scaling_set_%s)\n" % name for name, _, _ in sets))
     return 0
 
 

@@ -15,12 +15,13 @@ ns per match is the median time of one pass over a set's stream (over the rounds
 Benchmark's median aggregate, or the median of the single runs, in a file of the program's own)
 divided by the stream's length (the counter "keys"). The slope is the least-squares slope of
 log(ns per match) against log(keyword count) over the generated sets: 0 means flat, 1 linear in
-the count. A user's set (KWSEL_USER_KEYWORDS) is drawn as open markers at its keyword count,
-labelled, and left out of the slopes. A line's colour is its technique's family, as the program
-lists it: grey the baseline, blues kwsel's walking forms, teals the compiled form, warm colours
-the peers (light greys where the file lists no family). Its style is the technique's semantics:
-solid for the whole word, dashed for a leading part of a keyword (kwsel's), dotted for a keyword
-that begins the key, dash-dot for a unique abbreviation (the keyword the key equals, else the one
+the count. A set named otherwise than by its count, a real list (c_cpp, sql) or a user's set
+(KWSEL_USER_KEYWORDS, named user), is drawn as open markers at its keyword count, labelled with
+its name, left out of the slopes, and its column is headed by its name and count. A line's colour
+is its technique's family, as the program lists it: grey the baseline, blues kwsel's walking
+forms, teals the compiled form, warm colours the peers (light greys where the file lists no
+family). Its style is the technique's semantics: solid for the whole word, dashed for a leading
+part of a keyword (kwsel's), dotted for a keyword that begins the key, dash-dot for a unique abbreviation (the keyword the key equals, else the one
 it leads), dash-dot-dot and long dashes for a leading part and the whole word with letters in
 either case (their passes over the stream in either case, scaling_any_case/, are not drawn); a
 line that stops short of the largest set says where and why.
@@ -118,6 +119,16 @@ def ns_per_match(report):
     return aggregated, keywords, order
 
 
+def is_generated(set_name):
+    """A generated set is named by its keyword count; a real list or a user's set by a name."""
+    return set_name.isdigit()
+
+
+def head(set_name, keywords):
+    """A set's column head: its count, or its name and count."""
+    return set_name if is_generated(set_name) else "%s (%d)" % (set_name, keywords[set_name])
+
+
 def has_rounds(report):
     return any("round" in b for b in report["benchmarks"])
 
@@ -168,8 +179,7 @@ def fastest_table(report, sets, keywords):
             order, ns = columns[(s, title)]
             against_first = {t: found[(s, title, t)] for t in order[1:]}
             cells.append(cell(stats.tie_group(order, against_first), ns, against_first))
-        head = str(keywords[s]) if s != "user" else "user (%d)" % keywords[s]
-        lines.append("| %s | " % head + " | ".join(cells) + " |")
+        lines.append("| %s | " % head(s, keywords) + " | ".join(cells) + " |")
     context = report.get("context", {})
     where = " on CPU %s (other work took %.1f%% of its time)" % (
         context["cpu"], context["others_share"] * 100) if "others_share" in context else ""
@@ -209,11 +219,12 @@ def main(argv):
     data, keywords, order = ns_per_match(report)
     if not data:
         sys.exit("%s holds no scaling benchmarks" % args.json_path)
-    sets = sorted(keywords, key=lambda s: (s == "user", keywords[s]))
-    generated = [s for s in sets if s != "user"]
+    # The generated sets by count, then the real lists by count, the user's last.
+    sets = sorted(keywords, key=lambda s: (not is_generated(s), s == "user", keywords[s]))
+    generated = [s for s in sets if is_generated(s)]
+    named = [s for s in sets if not is_generated(s)]
 
-    heads = ["%d" % keywords[s] if s != "user" else "user (%d)" % keywords[s] for s in sets]
-    print("| ns per match | " + " | ".join(heads) + " | slope |")
+    print("| ns per match | " + " | ".join(head(s, keywords) for s in sets) + " | slope |")
     print("|---|" + "---:|" * (len(sets) + 1))
     slopes = {}
     for t in order:
@@ -239,13 +250,13 @@ def main(argv):
     if args.docs and table is None:
         sys.exit("--docs needs a file of rounds (--run), for the table of the fastest")
 
-    draw(report, data, keywords, order, slopes, generated, args.out, args.docs)
+    draw(report, data, keywords, order, slopes, generated, named, args.out, args.docs)
     if args.docs:
         pages.write_between(os.path.join(DOCS, "scaling.md"), DOCS_BEGIN, DOCS_END, table)
     return 0
 
 
-def draw(report, data, keywords, order, slopes, generated, out, docs):
+def draw(report, data, keywords, order, slopes, generated, named, out, docs):
     # matplotlib only here: the tables need none.
     plt = needs.pyplot(sys.argv[0])
     from matplotlib.lines import Line2D
@@ -269,15 +280,19 @@ def draw(report, data, keywords, order, slopes, generated, out, docs):
                 (xs[-1], ys[-1]), xytext=(12, -22), textcoords="offset points", fontsize=7,
                 color="#333333", arrowprops={"arrowstyle": "-", "color": line.get_color(),
                                                     "linewidth": 0.6})
-        if "user" in data[t]:
-            ax.plot([keywords["user"]], [data[t]["user"]], marker=markers[i % len(markers)],
-                    markersize=9, markerfacecolor="none", color=line.get_color(),
-                    linestyle="none")
-    if "user" in keywords:
-        ax.axvline(keywords["user"], color="#999999", linewidth=0.6, linestyle=":")
-        ax.annotate("user: your set, %d keywords (open markers)" % keywords["user"],
-                    (keywords["user"], 1), xycoords=("data", "axes fraction"),
-                    xytext=(4, -12), textcoords="offset points", fontsize=7, color="#555555")
+        for s in named:
+            if s in data[t]:
+                ax.plot([keywords[s]], [data[t][s]], marker=markers[i % len(markers)],
+                        markersize=9, markerfacecolor="none", color=line.get_color(),
+                        linestyle="none")
+    # Each named set's line, its label a step lower than the last's where two sets lie close.
+    for n, s in enumerate(named):
+        what = "your set" if s == "user" else "a real list"
+        ax.axvline(keywords[s], color="#999999", linewidth=0.6, linestyle=":")
+        ax.annotate("%s: %s, %d keywords (open markers)" % (s, what, keywords[s]),
+                    (keywords[s], 1), xycoords=("data", "axes fraction"),
+                    xytext=(4, -12 - 10 * n), textcoords="offset points", fontsize=7,
+                    color="#555555")
     ax.set_xscale("log")
     ax.set_yscale("log")
     ax.set_xlabel("keywords in the set")

@@ -10,7 +10,8 @@ included, divided by the stream's length. The runs go through tools/lib/callgrin
 project's one way to count, in its fixed environment (glibc's SSE2 string functions, every symbol
 bound at start, the C locale, the program started as ./kwsel_scaling). They run JOBS at a time
 (default: the CPUs this process may use); load changes no count. The slope is the least-squares
-slope of log(instructions per match) against log(keyword count) over the generated sets. A
+slope of log(instructions per match) against log(keyword count) over the generated sets (named
+by their counts; a real list or a user's set, named otherwise, is headed by its name and count). A
 technique timed on the stream in either case too (scaling_any_case/TECHNIQUE/SET) gets a row
 "TECHNIQUE (either case)" of `--pass TECHNIQUE SET any_case` as well. Needs
 Debian's valgrind, and nothing beyond Python's standard library.
@@ -56,12 +57,12 @@ def main(argv):
                    for k, t in rows for s, _ in sets if (k, t, s) in listed}
         counts = {key: f.result() for key, f in futures.items()}
 
-    heads = [s if s != "user" else "user (%d)" % k for s, k in sets]
+    heads = [s if s.isdigit() else "%s (%d)" % (s, k) for s, k in sets]
     print("| instructions per match | " + " | ".join(heads) + " | slope |")
     print("|---|" + "---:|" * (len(sets) + 1))
     for kind, t in rows:
         row = [counts.get((kind, t, s)) for s, _ in sets]
-        points = [(k, c) for (s, k), c in zip(sets, row) if s != "user" and c is not None]
+        points = [(k, c) for (s, k), c in zip(sets, row) if s.isdigit() and c is not None]
         fitted = slope(points)
         cells = ["%.1f" % c if c is not None else "" for c in row]
         cells.append("%.2f" % fitted if fitted is not None else "")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The set generator: the same sets on every run (those the build compiled included), a user's
-# keyword file taken as one more set, and a file that cannot be a set refused with the reason.
+# The set generator: the same sets on every run (those the build compiled included), a real list
+# and a user's keyword file taken as more sets, and a file that cannot be a set refused with the
+# reason.
 #
 # usage: generator_test.sh PYTHON SCALING_SETS_PY BUILT_SETS_DIR COUNT...
 # shellcheck source=tests/lib/preamble.sh
@@ -31,6 +32,29 @@ grep -qF '"q\"uote\\" "\x00" { return 4; }' "$work/u/user/keywords.re" || fail "
 grep -qF "if (key[1] == L'\"' && key[2] == L'u' && key[3] == L'o' && key[4] == L't' && key[5] == L'e' && key[6] == L'\\\\') {" \
   "$work/u/user/keywords_switch.cpp" || fail "switch arm of q\"uote\\"
 
+# A real list, named by its file: the lines that begin with "#" name its source and, like blank
+# lines, are no keywords; a "#" further on is a keyword's. Its set comes after the generated ones
+# and before the user's, and kwsel_ct's tests get its list.
+printf '# A made-up list, its source named here\n\nselect\nsel#ect\n  # indented\nselected\n' \
+  >"$work/fixture.txt"
+"$python" "$generator" "$work/r" 10 --real "$work/fixture.txt" --user "$work/user.txt" ||
+  fail "real list refused"
+grep -qF 'L"select|" L"sel#ect|" L"selected"' "$work/r/fixture/keywords.h" ||
+  fail "real list's keywords: $(grep -A2 keyword_list "$work/r/fixture/keywords.h")"
+grep -qF 'constexpr char set_name[] = "fixture";' "$work/r/fixture/keywords.h" ||
+  fail "real list not named by its file"
+grep -qF 'constexpr bool set_generated = false;' "$work/r/fixture/keywords.h" ||
+  fail "real list called generated"
+grep -qF 'constexpr bool set_generated = true;' "$work/r/n10/keywords.h" ||
+  fail "generated set called otherwise"
+[ "$(tr '\n' ' ' <"$work/r/sets.inc" | cut -d' ' -f8-)" = \
+  "SCALING_SET(scaling_set_n10) SCALING_SET(scaling_set_fixture) SCALING_SET(scaling_set_user) " ] ||
+  fail "sets in the order: $(cat "$work/r/sets.inc")"
+"$python" "$generator" --compiled-real-lists "$work/real.h" "$work/fixture.txt" ||
+  fail "--compiled-real-lists ended with $?"
+grep -qxF 'KWSEL_CT_TEST_LIST(ct_real_fixture, "select|sel#ect|selected")' "$work/real.h" ||
+  fail "kwsel_ct's real list: $(cat "$work/real.h")"
+
 # Files that cannot be a set: status 1 and the reason.
 refused() {
   local name=$1 text=$2 reason=$3
@@ -49,5 +73,20 @@ refused empty '\n\n' 'no keywords'
 refused long_keyword "$(printf 'k%.0s' {1..65})\\n" 'longer than the 64 characters'
 refused many_parts "$("$python" -c 'print("\\n".join("k%05d" % i + "z" * 9 for i in range(4000)))')\\n" \
   'more than the 32768 parts'
+
+# A real list is held to the same rules, its lines counted with the source note's; and named by
+# a file NAME.txt whose NAME can name its set.
+mkdir -p "$work/lists"
+printf '# source\nstop\n\n# more of the source\nst\n' >"$work/lists/leading.txt"
+"$python" "$generator" "$work/rl" --real "$work/lists/leading.txt" 2>"$work/rl.err" &&
+  fail "a real list with a keyword unreachable taken"
+grep -qF "leading.txt:5: 'st' is a leading part of the earlier 'stop'" "$work/rl.err" ||
+  fail "real list's problem: $(cat "$work/rl.err")"
+for name in user n10 my-list 9lives; do
+  printf 'go\n' >"$work/lists/$name.txt"
+  "$python" "$generator" "$work/rn" --real "$work/lists/$name.txt" 2>"$work/rn.err" &&
+    fail "a real list named $name taken"
+  grep -q "a real list is a file NAME.txt" "$work/rn.err" || fail "$name: $(cat "$work/rn.err")"
+done
 
 finish

@@ -66,19 +66,54 @@ std::vector<std::wstring> keys_to_check(const scaling_set& set) {
   return keys;
 }
 
-TEST(ScalingSets, TheBuildMadeTheGeneratedSetsInGrowingOrder) {
+// The generated sets, named by their counts, in growing order; then the real lists, each under a
+// name of its own, no number (the chart and the counts tell the two apart by it); the user's last.
+TEST(ScalingSets, TheBuildMadeTheGeneratedSetsInGrowingOrderThenTheRealLists) {
   ASSERT_GT(scaling_set_count, 0u);
   size_t previous = 0;
+  bool past_generated = false;
+  std::set<std::string> real;
   for (size_t s = 0; s < scaling_set_count; ++s) {
     const scaling_set& set = *scaling_sets[s];
     if (!set.generated) {
-      EXPECT_STREQ(set.name, "user");
-      EXPECT_EQ(s, scaling_set_count - 1) << "the user's set comes last";
+      past_generated = true;
+      if (std::strcmp(set.name, "user") == 0) {
+        EXPECT_EQ(s, scaling_set_count - 1) << "the user's set comes last";
+        continue;
+      }
+      EXPECT_TRUE(set.name[0] < '0' || set.name[0] > '9') << set.name;
+      EXPECT_TRUE(real.insert(set.name).second) << set.name << " twice";
       continue;
     }
+    EXPECT_FALSE(past_generated) << set.name << " after a real list";
     EXPECT_EQ(std::strtoul(set.name, nullptr, 10), set.keyword_count) << set.name;
     EXPECT_GT(set.keyword_count, previous) << set.name;
     previous = set.keyword_count;
+  }
+  EXPECT_GE(real.size(), 2u) << "the real lists: C and C++'s keywords, SQL's key words";
+}
+
+// The real lists are the languages' own: a few keywords each list must hold, some in a form that
+// a reading of the file could spoil (an underscore, a capital, a digit).
+TEST(ScalingSets, RealListsHoldTheirLanguagesKeywords) {
+  const std::map<std::string, std::vector<std::wstring>> expected = {
+      {"c_cpp",
+       {L"_Bool", L"_Static_assert", L"char8_t", L"co_await", L"do", L"double", L"reinterpret_cast",
+        L"xor_eq"}},
+      {"sql", {L"select", L"in", L"include", L"int", L"current_timestamp", L"xmlserialize"}},
+  };
+  for (const auto& [name, words] : expected) {
+    const scaling_set* found = nullptr;
+    for (size_t s = 0; s < scaling_set_count; ++s) {
+      if (scaling_sets[s]->name == name) {
+        found = scaling_sets[s];
+      }
+    }
+    ASSERT_NE(found, nullptr) << "no real list " << name;
+    std::set<std::wstring> keywords(found->keywords, found->keywords + found->keyword_count);
+    for (const std::wstring& word : words) {
+      EXPECT_EQ(keywords.count(word), 1u) << name << ": " << narrow_for_message(word.c_str());
+    }
   }
 }
 
