@@ -4,6 +4,7 @@
 #include <cwchar>  // wcscmp
 
 #include "bench/bench_options.h"  // opt_list
+#include "bench/keyword_lists.h"  // longest_keyword
 #include "bench/workload_keywords.h"
 #include "kwsel/kwsel.h"
 
@@ -63,22 +64,11 @@ uint32_t random_below(uint32_t* state, uint32_t bound) {
   return next_random(state) % bound;
 }
 
-constexpr size_t longest_op_word() {
-  size_t longest = 0;
-  for (const wchar_t* word : op_words) {
-    size_t len = 0;
-    while (word[len] != L'\0') {
-      ++len;
-    }
-    longest = len > longest ? len : longest;
-  }
-  return longest;
-}
-
 constexpr size_t stream_extension_max = 3;  // letters added to a keyword
 constexpr size_t stream_values_max = 2;     // values after one option word
 constexpr size_t stream_value_chars = 4;    // up to three digits and the terminator
-constexpr size_t stream_word_chars = 1 + longest_op_word() + stream_extension_max + 1;
+constexpr size_t stream_word_chars =
+    1 + longest_keyword(op_words.data(), op_count) + stream_extension_max + 1;
 constexpr size_t stream_argv_capacity = 1 + stream_key_count * (1 + stream_values_max);
 constexpr size_t stream_text_capacity =
     stream_key_count * (stream_word_chars + stream_values_max * stream_value_chars);

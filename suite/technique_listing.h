@@ -5,23 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/semantics.h"
-
-// What a technique is, as the lists say and the charts colour it.
-enum class technique_family {
-  baseline,       // the comparison chain every other technique is measured against
-  walking_form,   // kwsel's forms that walk the keyword list
-  compiled_form,  // kwsel's semantics compiled to a perfect hash (kwsel/kwsel_ct.h)
-  peer,           // another way to dispatch on a keyword, from a generator or a library
-};
-
-// The word a listing prints for a family.
-constexpr const char* family_word(technique_family family) {
-  return family == technique_family::baseline        ? "baseline"
-         : family == technique_family::walking_form  ? "walking_form"
-         : family == technique_family::compiled_form ? "compiled_form"
-                                                     : "peer";
-}
+#include "bench/technique_kinds.h"  // technique_semantics, technique_family and their words
 
 // A program's technique list, from its records (anything with a name, a semantics and a family),
 // as --list_techniques prints it: one "name<TAB>semantics<TAB>family" line each.

@@ -18,6 +18,7 @@
 #include <utility>  // index_sequence
 
 #include "bench/keyword_forms.h"  // the forms and the chain, over a keyword_record
+#include "bench/keyword_lists.h"  // longest_keyword
 #include "kwsel/kwsel.h"
 #include "kwsel/kwsel_ct.h"
 #include "suite/technique_listing.h"
@@ -49,19 +50,6 @@ struct keyword_set : keyword_record<ListSize> {
   // gperf's lookup generated with --ignore-case: ASCII letters of the bytes in either case.
   int (*gperf_icase_lookup)(const char* bytes, size_t length);
 };
-
-// Characters of the longest of `count` keywords.
-constexpr size_t longest_keyword(const wchar_t* const* words, size_t count) {
-  size_t longest = 0;
-  for (size_t i = 0; i < count; ++i) {
-    size_t len = 0;
-    while (words[i][len] != L'\0') {
-      ++len;
-    }
-    longest = len > longest ? len : longest;
-  }
-  return longest;
-}
 
 // kwsel's semantics through a perfect hash found at compile time; offered only where
 // kwsel_ct_fits holds.

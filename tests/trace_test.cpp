@@ -12,7 +12,7 @@
 
 #include "bench/option_values.h"
 #include "bench/runner.h"
-#include "bench/semantics.h"
+#include "bench/technique_kinds.h"
 #include "bench/workloads.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <cwchar>
 #include <iterator>
 
-#include "bench/workload_keywords.h"  // list_token_count, list_as_strings, string_starts
-#include "keywords.h"                 // the set: generated
+#include "bench/keyword_lists.h"  // list_token_count, list_as_strings, string_starts
+#include "keywords.h"             // the set: generated
 #include "kwsel/kwsel.h"
 #include "suite/scaling/scaling_set.h"
 #include "suite/techniques.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/semantics.h"
+#include "bench/technique_kinds.h"
 #include "suite/tests/technique_reference.h"  // narrow_for_message
 
 // A row's answer that the row does not pin down (it depends on keywords the row does not know).

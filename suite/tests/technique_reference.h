@@ -6,7 +6,7 @@
 #include <cwchar>  // wcscmp, wcsncmp, wcslen
 #include <string>
 
-#include "bench/semantics.h"
+#include "bench/technique_kinds.h"
 #include "kwsel/kwsel.h"
 
 inline std::string narrow_for_message(const wchar_t* text) {

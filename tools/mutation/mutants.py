@@ -20,7 +20,7 @@ MUTANTS = [
     mutant("keyword-letter", "bench/workload_keywords.h",
            'L"add|rem|del|mov|set', 'L"add|rem|del|mox|set'),
     mutant("keyword-last-letter", "bench/workload_keywords.h", '|rot|sub"', '|rot|sob"'),
-    mutant("keyword-count-one-short", "bench/workload_keywords.h",
+    mutant("keyword-count-one-short", "bench/keyword_lists.h",
            "  size_t count = 1;", "  size_t count = 0;"),
     # kwsel's forms and the comparison chain, one definition over a keyword set for kwsel64's
     # workloads and both suite programs.
@@ -342,7 +342,7 @@ MUTANTS = [
            'entry<kwsel_n_fn_index<Set>>("kwsel_n_fn"', 'entry<kwsel_fn_index<Set>>("kwsel_n_fn"'),
     mutant("technique-semantics-mislisted", "suite/techniques.h",
            '("kwsel_a_fn", semantics::keyword_begins_key,', '("kwsel_a_fn", semantics::leading_part,'),
-    mutant("semantics-word-swapped", "bench/semantics.h",
+    mutant("semantics-word-swapped", "bench/technique_kinds.h",
            'return "leading_part";\n    case technique_semantics::whole_word:\n      return "whole_word";',
            'return "whole_word";\n    case technique_semantics::whole_word:\n      return "leading_part";'),
     mutant("technique-list-room-for-one-more", "suite/techniques.h",
@@ -357,7 +357,7 @@ MUTANTS = [
            "std::string techniques_context(const Entry* entries, size_t count) {\n  std::string listed;\n  for (size_t t = 0;",
            "std::string techniques_context(const Entry* entries, size_t count) {\n  std::string listed;\n  for (size_t t = 1;"),
     # The techniques' families, as the programs list them and the charts colour them.
-    mutant("family-word-of-baseline", "suite/technique_listing.h",
+    mutant("family-word-of-baseline", "bench/technique_kinds.h",
            'technique_family::baseline        ? "baseline"', 'technique_family::baseline        ? "peer"'),
     mutant("family-compiled-key-of-length-as-walking", "suite/techniques.h",
            '"kwsel_ct_n", semantics::leading_part, family::compiled_form',

@@ -1,7 +1,9 @@
-// What a technique accepts: which keyword it selects for a key. The one vocabulary of the
-// program's tests, the suite's listings and the scripts that read them.
+// The words for a technique: what it accepts (its semantics) and what it is (its family). The one
+// vocabulary of the program's tests, the suite's listings and the scripts and charts that read
+// them; here, below the suite, because the program's tests speak it too.
 #pragma once
 
+// What a technique accepts: which keyword it selects for a key.
 enum class technique_semantics {
   leading_part,        // the first keyword of which the key is a leading part (kwsel's)
   whole_word,          // the keyword the key equals (the comparison chain's)
@@ -39,4 +41,20 @@ constexpr const char* semantics_word(technique_semantics semantics) {
 constexpr bool takes_any_case(technique_semantics semantics) {
   return semantics == technique_semantics::leading_part_any_case ||
          semantics == technique_semantics::whole_word_any_case;
+}
+
+// What a technique is, as the lists say and the charts colour it.
+enum class technique_family {
+  baseline,       // the comparison chain every other technique is measured against
+  walking_form,   // kwsel's forms that walk the keyword list
+  compiled_form,  // kwsel's semantics compiled to a perfect hash (kwsel/kwsel_ct.h)
+  peer,           // another way to dispatch on a keyword, from a generator or a library
+};
+
+// The word a listing prints for a family.
+constexpr const char* family_word(technique_family family) {
+  return family == technique_family::baseline        ? "baseline"
+         : family == technique_family::walking_form  ? "walking_form"
+         : family == technique_family::compiled_form ? "compiled_form"
+                                                     : "peer";
 }
