@@ -7,14 +7,6 @@
 
 #include "bench/bench_options.h"
 
-const bench_entry bench_table[5] = {
-    {sel_fn, "kwsel_fn", L"  kwsel_fn = %lf ms\r\n", scan_kwsel_fn},
-    {sel_tcscmp, "_tcscmp", L"   _tcscmp = %lf ms\r\n", scan_tcscmp},
-    {sel_kwsel, "kwsel", L"     kwsel = %lf ms\r\n", scan_kwsel},
-    {sel_n_fn, "kwsel_n_fn", L"kwsel_n_fn = %lf ms\r\n", scan_kwsel_n_fn},
-    {sel_a_fn, "kwsel_a_fn", L"kwsel_a_fn = %lf ms\r\n", scan_kwsel_a_fn},
-};
-
 const bench_entry* bench_row(const char* name) {
   for (const bench_entry& row : bench_table) {
     if (strcmp(row.name, name) == 0) {
@@ -53,7 +45,7 @@ int report_lost(const bench_env& env, int error) {
 }  // namespace
 
 int run_bench(int argc, const wchar_t* const* argv, const bench_env& env) {
-  return run_bench_table(argc, argv, env, bench_table, sizeof bench_table / sizeof bench_table[0]);
+  return run_bench_table(argc, argv, env, bench_table, bench_row_count);
 }
 
 int run_bench_table(int argc, const wchar_t* const* argv, const bench_env& env,

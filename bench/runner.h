@@ -5,18 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "bench/workloads.h"
-
-// One row of the runner's table.
-struct bench_entry {
-  uint32_t sel_bit;       // the bench_opts selection bit that enables it
-  const char* name;       // the row's name, the label of its result line
-  const wchar_t* format;  // its result line, given the elapsed milliseconds
-  bench_workload workload;
-};
-
-// The rows in the order in which they run and print in every round.
-extern const bench_entry bench_table[5];
+#include "bench/rows.h"  // bench_entry, bench_table
 
 // The row named `name`, or null when there is none.
 const bench_entry* bench_row(const char* name);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -97,6 +98,11 @@ TEST(ParseBenchOpts, ProgramPathIsScannedLikeAnyArgument) {
   bench_opts opts = default_bench_opts();
   parse_bench_opts(2, argv, &opts);
   EXPECT_EQ(opts.loops.val[0], 12);
+}
+
+// The list the parser matches: its own words, then the rows' selectors in the rows' order.
+TEST(ParseBenchOpts, OptionWordsAreTheOwnWordsThenTheSelectors) {
+  EXPECT_EQ(std::wstring(opt_list), L"loops|repeat|loop1|loop2|loop3|loop4");
 }
 
 TEST(BenchSelection, NoSelectorTimesEveryFormAndSelectorsAddUp) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <iterator>  // size
 #include <string>
 #include <vector>
 
@@ -83,12 +84,13 @@ class RunnerTest : public testing::Test {
   }
 
   // Runs the runner over `table` (the real one by default) and returns what it printed.
-  std::string run(std::vector<const wchar_t*> args, const bench_entry* table = bench_table) {
+  std::string run(std::vector<const wchar_t*> args, const bench_entry* table = bench_table,
+                  size_t rows = bench_row_count) {
     args.insert(args.begin(), L"kwsel64");
     FILE* out = std::fopen(output_path.c_str(), "w");
     EXPECT_NE(out, nullptr);
     bench_env env = {read_fake_frequency, read_fake_counter, read_fake_key, out, stderr, "kwsel64"};
-    EXPECT_EQ(run_bench_table(static_cast<int>(args.size()), args.data(), env, table, 5), 0);
+    EXPECT_EQ(run_bench_table(static_cast<int>(args.size()), args.data(), env, table, rows), 0);
     std::fclose(out);
     return read_file(output_path);
   }
@@ -196,16 +198,19 @@ TEST_F(RunnerTest, ElapsedMillisecondsFromTheCounter) {
   }
 }
 
-// A table of counting workloads shows how many calls each measurement makes.
+// A table of counting workloads shows how many calls each measurement makes. The selectors are
+// the program's (the options parser reads them from its own table).
 int calls[5];
 template <int Row>
 void count_call(int, const wchar_t* const*) {
   ++calls[Row];
 }
 const bench_entry counting_table[5] = {
-    {sel_fn, "1", L"1 %lf\r\n", count_call<0>},    {sel_tcscmp, "2", L"2 %lf\r\n", count_call<1>},
-    {sel_kwsel, "3", L"3 %lf\r\n", count_call<2>}, {sel_n_fn, "4", L"4 %lf\r\n", count_call<3>},
-    {sel_a_fn, "5", L"5 %lf\r\n", count_call<4>},
+    {sel_fn, "1", L"loop1", L"1 %lf\r\n", count_call<0>},
+    {sel_tcscmp, "2", L"loop2", L"2 %lf\r\n", count_call<1>},
+    {sel_kwsel, "3", L"loop3", L"3 %lf\r\n", count_call<2>},
+    {sel_n_fn, "4", L"loop4", L"4 %lf\r\n", count_call<3>},
+    {sel_a_fn, "5", no_selector, L"5 %lf\r\n", count_call<4>},
 };
 
 struct calls_case {
@@ -226,7 +231,7 @@ const calls_case calls_cases[] = {
 TEST_F(RunnerTest, EachMeasurementCallsItsWorkloadLoopsTimes) {
   for (const calls_case& c : calls_cases) {
     std::fill(std::begin(calls), std::end(calls), 0);
-    run(c.args, counting_table);
+    run(c.args, counting_table, std::size(counting_table));
     for (int row = 0; row < 5; ++row) {
       EXPECT_EQ(calls[row], c.expected[row]) << "row " << row + 1;
     }
