@@ -35,21 +35,36 @@ int out_of_line_matcher(const wchar_t* key) {
 // A keyword set and the matchers generated from it: the record the forms take (bench/), with
 // what the peers need. A constexpr record, passed to the techniques by reference as a template
 // parameter, so every field is known where a matcher is expanded and the generated matchers are
-// direct calls.
+// direct calls. Made by keyword_set_of, then each generated matcher set by its field's name.
 template <size_t ListSize>
 struct keyword_set : keyword_record<ListSize> {
-  size_t longest;  // characters of the longest keyword
+  size_t longest = 0;  // characters of the longest keyword
   // gperf's lookup of `length` bytes: the index of the keyword they spell, or kwsel_none.
-  int (*gperf_lookup)(const char* bytes, size_t length);
-  key_matcher re2c;         // re2c's whole-word DFA
-  key_matcher re2c_prefix;  // re2c's DFA of every leading part; null where none was generated
-  key_matcher switch_match;
+  int (*gperf_lookup)(const char* bytes, size_t length) = nullptr;
+  // gperf's lookup generated with --ignore-case: ASCII letters of the bytes in either case.
+  int (*gperf_icase_lookup)(const char* bytes, size_t length) = nullptr;
+  key_matcher re2c = nullptr;         // re2c's whole-word DFA
+  key_matcher re2c_prefix = nullptr;  // re2c's DFA of every leading part, set by with_re2c_prefix
+  key_matcher switch_match = nullptr;
   // Whether re2c_prefix was generated: a flag, since comparing a function's address with null is
   // no constant expression in an AddressSanitizer build.
-  bool offers_re2c_prefix;
-  // gperf's lookup generated with --ignore-case: ASCII letters of the bytes in either case.
-  int (*gperf_icase_lookup)(const char* bytes, size_t length);
+  bool offers_re2c_prefix = false;
 };
+
+// The set of a keyword record with nothing generated yet, its longest keyword counted.
+template <size_t ListSize>
+constexpr keyword_set<ListSize> keyword_set_of(const keyword_record<ListSize>& record) {
+  keyword_set<ListSize> set{record};
+  set.longest = longest_keyword(record.words, record.count);
+  return set;
+}
+
+// re2c's matcher of every leading part, for a set it was generated for, and the flag that says so.
+template <size_t ListSize>
+constexpr void with_re2c_prefix(keyword_set<ListSize>* set, key_matcher match) {
+  set->re2c_prefix = match;
+  set->offers_re2c_prefix = true;
+}
 
 // kwsel's semantics through a perfect hash found at compile time; offered only where
 // kwsel_ct_fits holds.
@@ -245,6 +260,19 @@ KWSEL_ALWAYS_INLINE inline int sorted_range_index(const wchar_t* key) {
 // kwsel_ct_unique join a set they fit, re2c_prefix one for which it was generated. A Make whose
 // keys_have_lengths holds also makes, with entry_of_length<Match>, the record of a matcher that
 // takes (key, length).
+//
+// What a peer NAME brings, and nothing else:
+// - its matcher above, `template <const auto& Set> int NAME_index(const wchar_t* key)`, always
+//   inline: the index its semantics select for the NUL-terminated key, else kwsel_none (or
+//   kwsel_ambiguous, for unique abbreviations). The name is NAME_index because the instruction
+//   gate finds a technique's figures by it in the profiles (timed_scan<&NAME_index<...>>,
+//   match_alone<&NAME_index<...>>) and stops when a listed technique has none;
+// - what a generator makes of a set, if any: a field of keyword_set, null until it is set by its
+//   name where each set is made (workload_set in suite/workload_techniques.h, the generated sets
+//   in suite/scaling/set_techniques.cpp), and the generator's build rule beside gperf's and re2c's;
+// - its line below, with the semantics it promises: both programs then time it, and the suite's
+//   tests hold its answers to that semantics' reference on every key they try;
+// - its figures: suite/gate/instructions.py --write, in the same commit.
 template <const auto& Set, class Make, class Add>
 constexpr void each_technique(Add add) {
   using semantics = technique_semantics;

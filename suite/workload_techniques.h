@@ -64,17 +64,17 @@ KWSEL_ALWAYS_INLINE inline int op_switch_index(const wchar_t* key) {
   }
 }
 
-// The ten workload keywords as a set: kwsel64's op_set and what was generated from it.
-constexpr keyword_set<std::size(op_list)> workload_set = {
-    op_set,
-    longest_keyword(op_words.data(), op_count),
-    gperf_op_lookup<find_op_keyword>,
-    re2c_index,
-    re2c_prefix_index,
-    op_switch_index,
-    true,
-    gperf_op_lookup<find_op_keyword_any_case>,
-};
+// The ten workload keywords as a set: kwsel64's op_set and what was generated from it, each
+// generated matcher set by its name.
+constexpr keyword_set<std::size(op_list)> workload_set = [] {
+  keyword_set<std::size(op_list)> set = keyword_set_of(op_set);
+  set.gperf_lookup = gperf_op_lookup<find_op_keyword>;
+  set.gperf_icase_lookup = gperf_op_lookup<find_op_keyword_any_case>;
+  set.re2c = re2c_index;
+  with_re2c_prefix(&set, re2c_prefix_index);
+  set.switch_match = op_switch_index;
+  return set;
+}();
 
 static_assert(workload_set.longest == op_keyword_max_length,
               "gperf's longest keyword must be the set's");

@@ -67,17 +67,19 @@ int switch_index(const wchar_t* key);
 
 namespace {
 
-// The set, with what was generated from it; no leading-part re2c matcher is generated per set.
-constexpr keyword_set<std::size(keyword_list)> set = {
-    {keyword_list, keywords.data(), keyword_count},
-    longest_keyword(keywords.data(), keyword_count),
-    gperf_lookup<scaling_keyword_table>,
-    SCALING_SET_NAMESPACE::re2c_index,
-    nullptr,
-    SCALING_SET_NAMESPACE::switch_index,
-    false,
-    gperf_lookup<scaling_icase_keyword_table>,
-};
+constexpr keyword_record<std::size(keyword_list)> record = {keyword_list, keywords.data(),
+                                                            keyword_count};
+
+// The set, with what was generated from it, each matcher set by its name; no leading-part re2c
+// matcher is generated per set.
+constexpr keyword_set<std::size(keyword_list)> set = [] {
+  keyword_set<std::size(keyword_list)> made = keyword_set_of(record);
+  made.gperf_lookup = gperf_lookup<scaling_keyword_table>;
+  made.gperf_icase_lookup = gperf_lookup<scaling_icase_keyword_table>;
+  made.re2c = SCALING_SET_NAMESPACE::re2c_index;
+  made.switch_match = SCALING_SET_NAMESPACE::switch_index;
+  return made;
+}();
 
 static_assert(set.longest == SCALING_MAX_WORD_LENGTH, "gperf's longest keyword must be the set's");
 

@@ -557,9 +557,8 @@ MUTANTS = [
     # The key of known length in the techniques' table: its scans count each argument's length.
     mutant("technique-counted-length-past-end", "suite/workload_techniques.cpp",
            "return Match(key, wcslen(key));", "return Match(key, wcslen(key) + 1);"),
-    mutant("technique-workload-set-without-re2c-prefix", "suite/workload_techniques.h",
-           "    op_switch_index,\n    true,\n    gperf_op_lookup<find_op_keyword_any_case>,\n};",
-           "    op_switch_index,\n    false,\n    gperf_op_lookup<find_op_keyword_any_case>,\n};"),
+    mutant("technique-workload-set-without-re2c-prefix", "suite/techniques.h",
+           "  set->offers_re2c_prefix = true;", "  set->offers_re2c_prefix = false;"),
 
     # Unique abbreviations timed: the compiled form under its rule and its run-time peer over the
     # sorted table, listed with their semantics, and the chart's style for them.
