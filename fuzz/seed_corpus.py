@@ -10,7 +10,8 @@ import os
 import shutil
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "lib"))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import cli  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -100,8 +101,8 @@ def write(target, inputs):
             f.write(data)
 
 
-def main():
-    cli.parser(__doc__).parse_args()
+def main(argv):
+    cli.parser(__doc__).parse_args(argv[1:])
     write("walker", [wide_input(sep, lst, key) for lst, key in LIST_CASES
                      for sep in ("|", ",")])
     write("compiled", [wide_input(chr(COMPILED_LIST_COUNT + lst) + chr(4 + kind),
@@ -121,4 +122,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv))

@@ -14,7 +14,8 @@ import os
 import re
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "lib"))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import cli  # noqa: E402
 
 # The header's macro, its public constant, and the generator's name, for each limit.
@@ -50,11 +51,11 @@ def generator_limits(path):
     return {name: getattr(module, name, None) for _, _, name in LIMITS}
 
 
-def main():
+def main(argv):
     ap = cli.parser(__doc__)
     ap.add_argument("header")
     ap.add_argument("generator")
-    args = ap.parse_args()
+    args = ap.parse_args(argv[1:])
     header = header_limits(args.header)
     generator = generator_limits(args.generator)
     wrong = 0
@@ -72,4 +73,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

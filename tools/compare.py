@@ -44,9 +44,8 @@ other work more than 5% of the run. Status 0 once the lines are printed. Needs t
 import os
 import sys
 
-TOOLS = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(TOOLS)
-sys.path.insert(0, os.path.join(TOOLS, "lib"))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import cli  # noqa: E402
 import needs  # noqa: E402
 
@@ -116,7 +115,7 @@ AGAINST_SEEDS = 1001
 
 
 def main(argv):
-    args = parse(argv)
+    args = parse(argv[1:])
     # The statistics need scipy: said in one line before any round runs.
     needs.require(sys.argv[0], "scipy", "numpy")
     import cpu as cpu_use
@@ -206,4 +205,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(main(sys.argv))

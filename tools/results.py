@@ -47,9 +47,8 @@ import shutil
 import subprocess
 import sys
 
-TOOLS = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(TOOLS)
-sys.path.insert(0, os.path.join(TOOLS, "lib"))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import bench_figures as figures_of  # noqa: E402
 import cli  # noqa: E402
 import cpu  # noqa: E402
@@ -59,7 +58,7 @@ import needs  # noqa: E402
 import pages  # noqa: E402
 import rounds  # noqa: E402
 
-CHART = os.path.join(TOOLS, "charts", "chart.py")
+CHART = os.path.join(ROOT, "tools", "charts", "chart.py")
 # What --docs writes, each between its page's two markers: the full tables in docs/results.md,
 # the short table of kwsel's forms in the README.
 RESULTS_PAGE = os.path.join(ROOT, "docs", "results.md")
@@ -169,7 +168,7 @@ def counts_only(program, bench, out):
     return 0
 
 
-def main():
+def main(argv):
     ap = cli.parser(__doc__)
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "linux-x64"))
     ap.add_argument("--out", help="where the files go (default BUILD/results)")
@@ -189,7 +188,7 @@ def main():
                     "kwsel's forms into the README and the chart as docs/bench.svg")
     ap.add_argument("--counts-only", action="store_true",
                     help="count the instructions alone: no timing, no chart")
-    args = ap.parse_args()
+    args = ap.parse_args(argv[1:])
     if not args.counts_only:
         needs.require(sys.argv[0], "matplotlib", "scipy")
     cli.layouts_and_rounds(ap, args)
@@ -384,4 +383,4 @@ def main():
     return 0
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

@@ -36,13 +36,12 @@ way to count. Needs valgrind and nothing beyond Python's standard library.
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
-                                "lib"))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import cli  # noqa: E402
 from instruction_counts import (  # noqa: E402,F401 (figure: the gate's tests build figures)
     EXACT_BAND, count, figure, format_table, read_table)
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TABLE = os.path.join(ROOT, "suite", "gate", "instructions.txt")
 
 
@@ -120,7 +119,7 @@ def page_figures(path):
     return figures
 
 
-def main():
+def main(argv):
     ap = cli.parser(__doc__)
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "linux-x64"))
     ap.add_argument("--program", help="kwsel64 (default: in --build)")
@@ -130,7 +129,7 @@ def main():
     mode.add_argument("--write", action="store_true")
     mode.add_argument("--check", action="store_true")
     mode.add_argument("--check-page", metavar="PAGE")
-    args = ap.parse_args()
+    args = ap.parse_args(argv[1:])
 
     if args.check_page:
         table = {k: v[0] for k, v in read_table(args.table).items()
@@ -172,4 +171,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

@@ -48,8 +48,9 @@ file's own, so every Python gives the same sets. Needs nothing beyond Python's s
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
-                                "lib"))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
+
 import cli  # noqa: E402
 
 MASK64 = (1 << 64) - 1

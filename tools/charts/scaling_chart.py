@@ -37,18 +37,16 @@ import os
 import statistics
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import cli  # noqa: E402
-import needs  # noqa: E402
-
-TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-DOCS = os.path.join(TOOLS, "..", "docs")
-sys.path.insert(0, os.path.join(TOOLS, "lib"))
 import cpu  # noqa: E402
+import needs  # noqa: E402
 import pages  # noqa: E402
 from fit import slope  # noqa: E402
 import rounds  # noqa: E402
 
+DOCS = os.path.join(ROOT, "docs")
 DOCS_BEGIN = "<!-- fastest at each size: written by tools/charts/scaling_chart.py --docs -->"
 DOCS_END = "<!-- end of the fastest at each size -->"
 # Why a technique offers no larger set, where the program says nothing of it.

@@ -27,7 +27,8 @@ import re
 import statistics
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
 sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import callgrind  # noqa: E402
 import cli  # noqa: E402
@@ -112,7 +113,7 @@ def merge(into, lists):
         into.setdefault(key, []).extend(values)
 
 
-def main():
+def main(argv):
     ap = cli.parser(__doc__)
     ap.add_argument("--build", metavar="DIR", default=os.path.join(ROOT, "build", "linux-x64"),
                     help="the build tree (default build/linux-x64 under the project's root)")
@@ -124,7 +125,7 @@ def main():
                     help="default: of the CPUs this process may use, the idlest over a second")
     ap.add_argument("--callgrind", action="store_true",
                     help="instead: count instructions per call in both programs (valgrind)")
-    args = ap.parse_args()
+    args = ap.parse_args(argv[1:])
 
     program, bench = cli.built_programs(args.build)
     args.cpu = cpu.pinned_cpu(args.cpu, "agreement.py")
@@ -188,4 +189,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

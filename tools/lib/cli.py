@@ -2,6 +2,13 @@
 docstring. Its usage paragraph (the one that starts "usage:", wherever it stands) is argparse's
 usage, so an error names the forms a reader of the source sees, and the other paragraphs are the
 help's description as written, so --help shows the whole documentation.
+
+Every script is written the same way around it. It finds this folder from its own path, ROOT
+being the checkout:
+    ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ...))
+    sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
+and its one entry is `main(argv)`, argv as sys.argv holds it (the script's path first, which
+needs.require names the script by), run as `sys.exit(main(sys.argv))`.
 """
 import argparse
 import os

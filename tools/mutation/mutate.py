@@ -33,10 +33,8 @@ import subprocess
 import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "lib"))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import cli  # noqa: E402
 import mutants as mutant_list  # noqa: E402
 
@@ -181,14 +179,14 @@ class Worker:
             os.utime(path, None)
 
 
-def main():
+def main(argv):
     ap = cli.parser(__doc__)
     ap.add_argument("--workers", type=int,
                     default=max(1, min(4, len(os.sched_getaffinity(0)) // 4)))
     ap.add_argument("--only", action="append", metavar="SUBSTRING",
                     help="only the mutants whose name contains this (given again: or that)")
     ap.add_argument("--list", action="store_true", help="list the mutants and stop")
-    args = ap.parse_args()
+    args = ap.parse_args(argv[1:])
 
     chosen = [m for m in mutant_list.MUTANTS
               if not args.only or any(part in m["name"] for part in args.only)]
@@ -234,4 +232,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

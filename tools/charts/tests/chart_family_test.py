@@ -8,9 +8,10 @@ import os
 import sys
 import unittest
 
-TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-sys.path.insert(0, os.path.join(TOOLS, "charts"))
-sys.path.insert(0, os.path.join(TOOLS, "lib"))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "charts"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
+
 import chart  # noqa: E402
 import rounds  # noqa: E402
 import scaling_chart  # noqa: E402

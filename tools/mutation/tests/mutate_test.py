@@ -8,8 +8,8 @@ import os
 import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.dirname(HERE))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "mutation"))
 import mutate  # noqa: E402
 import mutants  # noqa: E402
 
@@ -64,12 +64,12 @@ class BuildVerdicts(unittest.TestCase):
 
 class TheList(unittest.TestCase):
     def test_every_mutant_finds_its_text_once(self):
-        root = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
+
         names = [m["name"] for m in mutants.MUTANTS]
         self.assertEqual(len(names), len(set(names)), "two mutants of one name")
         for m in mutants.MUTANTS:
             with self.subTest(m["name"]):
-                with open(os.path.join(root, m["file"]), encoding="utf-8") as f:
+                with open(os.path.join(ROOT, m["file"]), encoding="utf-8") as f:
                     self.assertEqual(f.read().count(m["old"]), 1)
                 self.assertNotEqual(m["old"], m["new"])
 
