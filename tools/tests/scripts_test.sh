@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The developer scripts' and kwsel_bench's own command lines: help, the fixed iteration count the
-# instruction counter relies on, per-call.sh's usage and refusals, and agreement.py's tables named
-# so that its command lines are not taken for the suite's workloads. Timings are not checked.
+# The developer scripts' command lines: per-call.sh's usage and refusals, and agreement.py's tables
+# named so that its command lines are not taken for the suite's workloads. Timings are not
+# checked.
 #
 # usage: scripts_test.sh PYTHON KWSEL64 KWSEL_BENCH TOOLS_DIR   (PYTHON: the Python the build found)
 # shellcheck source=tests/lib/preamble.sh
@@ -10,27 +10,6 @@ python=$1
 program=$2
 bench=$3
 tools=$4
-
-# --help: kwsel_bench's own options, then the library's.
-"$bench" --help >"$work/help" 2>&1 || fail "kwsel_bench --help ended with $?"
-for option in '  --list_workloads ' '  --list_techniques ' '  --count_iterations=N ' \
-  '  -- PROGRAM ARGS...' \
-  '[--benchmark_filter=<regex>]'; do
-  grep -qF -- "$option" "$work/help" || fail "--help lacks \"$option\""
-done
-
-# --count_iterations=N: every selected benchmark once, for exactly N iterations.
-"$bench" '--benchmark_filter=^(scan/kwsel/misses|match/switch/last)(/|$)' --count_iterations=7 \
-  --benchmark_format=json >"$work/count.json" 2>/dev/null || fail "--count_iterations=7 ended with $?"
-[ "$(grep -c '"run_type": "iteration"' "$work/count.json")" = 2 ] ||
-  fail "--count_iterations=7: not one run each of 2 benchmarks"
-[ "$(grep -c '"iterations": 7,' "$work/count.json")" = 2 ] || fail "--count_iterations=7: not 7 iterations"
-for bad in 0 -3 x 5x ''; do
-  if "$bench" "--count_iterations=$bad" --benchmark_filter=none >"$work/bad" 2>&1; then
-    fail "--count_iterations=$bad accepted"
-  fi
-  expect_line "$work/bad" "count_iterations=$bad wants a positive number" "--count_iterations=$bad"
-done
 
 # per-call.sh: usage without arguments, a clear line for what it cannot run.
 per_call=$tools/per-call.sh

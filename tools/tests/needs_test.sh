@@ -69,7 +69,7 @@ the Python module numpy (Debian package python3-numpy)" ] || fail "needs.py --ch
 
 # Every script test runs the Python it is given, never one of its own choosing.
 if grep -nE '(^|[^-_A-Za-z0-9/])python3( |$)|/usr/bin/python' -r --include='*.sh' \
-  --exclude=needs_test.sh "$source/tests" "$source/suite" >"$work/own"; then
+  --exclude=needs_test.sh "$source/tests" "$source/suite" "$source/tools/tests" >"$work/own"; then
   fail "test scripts that pick their own Python: $(cat "$work/own")"
 fi
 
