@@ -14,11 +14,9 @@
 // code as it is, but a known number of times, so an instruction counter can divide by it.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>  // strtol
 #include <cstring>
-#include <cwchar>  // wcslen
 #include <string>
 #include <vector>
 
@@ -35,9 +33,9 @@ namespace {
 // A technique's timed scan: kwsel64's own workload where kwsel64 has a row of that name, so that
 // scan/<row>/cmdline times exactly the calls kwsel64 times; otherwise its dispatch scan of the
 // workloads' shape.
-bench_workload scan_of(size_t t) {
-  const bench_entry* row = bench_row(workload_techniques[t].name);
-  return row != nullptr ? row->workload : workload_techniques[t].scan;
+bench_workload scan_of(const workload_technique& technique) {
+  const bench_entry* row = bench_row(technique.name);
+  return row != nullptr ? row->workload : technique.scan;
 }
 
 // What a benchmark's keys select, as its counter "selected": the share of them on which the
@@ -91,140 +89,6 @@ benchmark::internal::Benchmark* register_scan(const workload_technique& techniqu
           count_selected_dispatches(state, technique, argc, argv);
         }
       });
-}
-
-// Hands back a pointer the optimizer must assume may have changed, in a register. (Google
-// Benchmark's DoNotOptimize offers a memory or a register operand; GCC 12 with AddressSanitizer
-// then read the pointer from the wrong stack slot.)
-KWSEL_ALWAYS_INLINE inline const wchar_t* opaque(const wchar_t* p) {
-  asm volatile("" : "+r"(p));
-  return p;
-}
-
-// One matcher alone on one key. The key goes through an opaque step on every iteration, so the
-// match cannot be computed once at compile time, and the result through DoNotOptimize, so it
-// must be computed.
-template <int (*Match)(const wchar_t*)>
-void match_alone(benchmark::State& state, const wchar_t* key) {
-  for (auto _ : state) {
-    const wchar_t* k = opaque(key);
-    int result = Match(k);
-    benchmark::DoNotOptimize(result);
-  }
-}
-
-// One matcher on the varied stream, one key per iteration, cycling through the stream's keys in
-// their order: the branch predictor meets a different key every time, and the time per iteration
-// is the time per key. As in match_alone, the key and the result go through DoNotOptimize. Keys
-// are the stream's own, or its keys with their letters' case varied (stream_keys_any_case).
-template <int (*Match)(const wchar_t*), const wchar_t* const* const& Keys = stream_keys>
-void match_stream(benchmark::State& state) {
-  size_t next = 0;
-  for (auto _ : state) {
-    const wchar_t* k = Keys[next];
-    benchmark::DoNotOptimize(k);
-    int result = Match(k);
-    benchmark::DoNotOptimize(result);
-    next = next + 1 == stream_key_count ? 0 : next + 1;
-  }
-}
-
-KWSEL_ALWAYS_INLINE inline size_t opaque_length(size_t n) {
-  asm volatile("" : "+r"(n));
-  return n;
-}
-
-// As match_alone, for a matcher that takes the key's length: the caller knows it, so it is
-// counted once, outside the timed loop, and passed through an opaque step as the key is.
-template <int (*Match)(const wchar_t*, size_t)>
-void match_alone_counted(benchmark::State& state, const wchar_t* key) {
-  const size_t length = wcslen(key);
-  for (auto _ : state) {
-    const wchar_t* k = opaque(key);
-    int result = Match(k, opaque_length(length));
-    benchmark::DoNotOptimize(result);
-  }
-}
-
-// The stream's key lengths, counted once, before the first timed loop that needs them (the
-// stream itself is made before main in another file, so not from a static initializer here).
-const std::array<size_t, stream_key_count>& stream_key_lengths() {
-  static const std::array<size_t, stream_key_count> lengths = [] {
-    std::array<size_t, stream_key_count> counted{};
-    for (size_t i = 0; i < stream_key_count; ++i) {
-      counted[i] = wcslen(stream_keys[i]);
-    }
-    return counted;
-  }();
-  return lengths;
-}
-
-template <int (*Match)(const wchar_t*, size_t)>
-void match_stream_counted(benchmark::State& state) {
-  const std::array<size_t, stream_key_count>& lengths = stream_key_lengths();
-  size_t next = 0;
-  for (auto _ : state) {
-    const wchar_t* k = stream_keys[next];
-    size_t length = lengths[next];
-    benchmark::DoNotOptimize(k);
-    benchmark::DoNotOptimize(length);
-    int result = Match(k, length);
-    benchmark::DoNotOptimize(result);
-    next = next + 1 == stream_key_count ? 0 : next + 1;
-  }
-}
-
-struct bench_technique {
-  const char* name;
-  technique_semantics semantics;
-  technique_family family;
-  void (*match)(benchmark::State&, const wchar_t*);  // on one key
-  void (*stream)(benchmark::State&);                 // on the varied stream
-  bool scans;  // timed on the named workloads too: not a form that needs the key's length
-  // On the stream with its letters' case varied; timed only for the semantics that take letters
-  // in either case.
-  void (*stream_any_case)(benchmark::State&);
-};
-
-struct make_bench_technique {
-  template <int (*Match)(const wchar_t*)>
-  static constexpr bench_technique entry(const char* name, technique_semantics semantics,
-                                         technique_family family) {
-    return bench_technique{name,
-                           semantics,
-                           family,
-                           match_alone<Match>,
-                           match_stream<Match>,
-                           true,
-                           match_stream<Match, stream_keys_any_case>};
-  }
-  // Its keys are single keys and the stream, whose lengths are known before the timed loop; a
-  // scan's arguments are not, so the form that takes a length times no scan.
-  static constexpr bool keys_have_lengths = true;
-  template <int (*Match)(const wchar_t*, size_t)>
-  static constexpr bench_technique entry_of_length(const char* name, technique_semantics semantics,
-                                                   technique_family family) {
-    return bench_technique{
-        name,  semantics, family, match_alone_counted<Match>, match_stream_counted<Match>,
-        false, nullptr};
-  }
-};
-
-// Every technique, in the order it is registered and listed. Made by techniques_over from the
-// same list as workload_techniques, so technique t of the one is technique t of the other: its
-// timed scan, out-of-line matcher and traced scan come from there.
-constexpr auto techniques = techniques_over<workload_set, make_bench_technique>();
-
-bool techniques_in_step() {
-  if (techniques.size() != workload_technique_count) {
-    return false;
-  }
-  for (size_t t = 0; t < techniques.size(); ++t) {
-    if (std::strcmp(techniques[t].name, workload_techniques[t].name) != 0) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // One line per named workload: its name, then its arguments after the program name (the
@@ -283,15 +147,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--list_techniques") == 0) {
-    // From the table the suite's tests check each matcher of against its semantics
-    // (techniques_over too, in the same order).
+    // From the table the benchmarks are registered from, which the suite's tests check each
+    // matcher of against its semantics.
     print_techniques(workload_techniques, workload_technique_count);
     return 0;
-  }
-
-  if (!techniques_in_step()) {
-    std::fputs("kwsel_bench: its two tables of techniques are not in one order\n", stderr);
-    return 1;
   }
 
   // Split off the command line after "--": Google Benchmark would reject its words.
@@ -339,64 +198,63 @@ int main(int argc, char** argv) {
   std::vector<benchmark::internal::Benchmark*> registered;
   const bool count_selected = fixed_iterations == 0;
 
+  const workload_technique* const techniques = workload_techniques;
+  const size_t technique_count = workload_technique_count;
   std::vector<bench_workload> scans;
-  for (size_t t = 0; t < techniques.size(); ++t) {
-    scans.push_back(scan_of(t));
+  for (size_t t = 0; t < technique_count; ++t) {
+    scans.push_back(scan_of(techniques[t]));
   }
   for (size_t w = 0; w < named_workload_count; ++w) {
-    for (size_t t = 0; t < techniques.size(); ++t) {
+    for (size_t t = 0; t < technique_count; ++t) {
       if (techniques[t].scans) {
-        registered.push_back(register_scan(workload_techniques[t], scans[t],
-                                           named_workloads[w].name, named_workloads[w].argc,
-                                           named_workloads[w].argv, count_selected));
+        registered.push_back(register_scan(techniques[t], scans[t], named_workloads[w].name,
+                                           named_workloads[w].argc, named_workloads[w].argv,
+                                           count_selected));
       }
     }
   }
   if (own_argc + 1 < argc) {
     // Decoded as kwsel64 decodes its own arguments.
     wide_command_line line = platform_wide_command_line(argc - own_argc - 1, argv + own_argc + 1);
-    for (size_t t = 0; t < techniques.size(); ++t) {
+    for (size_t t = 0; t < technique_count; ++t) {
       if (techniques[t].scans) {
-        registered.push_back(register_scan(workload_techniques[t], scans[t], "cmdline", line.argc,
-                                           line.argv, count_selected));
+        registered.push_back(register_scan(techniques[t], scans[t], "cmdline", line.argc, line.argv,
+                                           count_selected));
       }
     }
   }
   for (size_t k = 0; k < named_key_count; ++k) {
-    for (size_t t = 0; t < techniques.size(); ++t) {
-      const bench_technique& technique = techniques[t];
-      const key_matcher match = workload_techniques[t].match;
+    for (size_t t = 0; t < technique_count; ++t) {
+      const workload_technique& technique = techniques[t];
       const wchar_t* const* key = &named_keys[k].key;
       registered.push_back(benchmark::RegisterBenchmark(
           ("match/" + std::string(technique.name) + "/" + named_keys[k].name).c_str(),
-          [&technique, match, key, count_selected](benchmark::State& state) {
-            technique.match(state, *key);
+          [&technique, key, count_selected](benchmark::State& state) {
+            technique.match_one(state, *key);
             if (count_selected) {
-              count_selected_keys(state, match, key, 1);
+              count_selected_keys(state, technique.match, key, 1);
             }
           }));
     }
   }
-  for (size_t t = 0; t < techniques.size(); ++t) {
-    const key_matcher match = workload_techniques[t].match;
+  for (size_t t = 0; t < technique_count; ++t) {
     registered.push_back(benchmark::RegisterBenchmark(
         ("match/" + std::string(techniques[t].name) + "/stream").c_str(),
-        [&technique = techniques[t], match, count_selected](benchmark::State& state) {
-          technique.stream(state);
+        [&technique = techniques[t], count_selected](benchmark::State& state) {
+          technique.match_stream(state);
           if (count_selected) {
-            count_selected_keys(state, match, stream_keys, stream_key_count);
+            count_selected_keys(state, technique.match, stream_keys, stream_key_count);
           }
         }));
   }
-  for (size_t t = 0; t < techniques.size(); ++t) {
-    if (takes_any_case(techniques[t].semantics) && techniques[t].stream_any_case != nullptr) {
-      const key_matcher match = workload_techniques[t].match;
+  for (size_t t = 0; t < technique_count; ++t) {
+    if (takes_any_case(techniques[t].semantics) && techniques[t].match_stream_any_case != nullptr) {
       registered.push_back(benchmark::RegisterBenchmark(
           ("match/" + std::string(techniques[t].name) + "/stream_any_case").c_str(),
-          [&technique = techniques[t], match, count_selected](benchmark::State& state) {
-            technique.stream_any_case(state);
+          [&technique = techniques[t], count_selected](benchmark::State& state) {
+            technique.match_stream_any_case(state);
             if (count_selected) {
-              count_selected_keys(state, match, stream_keys_any_case, stream_key_count);
+              count_selected_keys(state, technique.match, stream_keys_any_case, stream_key_count);
             }
           }));
     }

@@ -1,7 +1,8 @@
 // Every technique over the ten workload keywords: the set's record, with what gperf and re2c
 // generate from it and the switch written by hand, and the techniques of suite/techniques.h over
 // it. Each comes as a matcher (key -> index or kwsel_none), expanded inline so a scan and a
-// single-key benchmark expand it the same way, and as a dispatch scan of the workloads' shape.
+// single-key benchmark expand it the same way, as a dispatch scan of the workloads' shape and as
+// Google Benchmark's timed bodies, all in the one table kwsel_bench registers and the tests check.
 #pragma once
 
 #include <cstddef>
@@ -95,6 +96,13 @@ struct dispatch_trace {
   dispatch_event events[dispatch_trace_capacity];
 };
 
+namespace benchmark {
+class State;
+}  // namespace benchmark
+
+// A technique over the workload keywords: everything kwsel_bench times of it and what the tests
+// check, made from its one matcher. kwsel_bench registers its benchmarks from this table and the
+// suite's tests check the same table, so what is timed is what is checked.
 struct workload_technique {
   const char* name;
   technique_semantics semantics;
@@ -103,6 +111,15 @@ struct workload_technique {
   bench_workload scan;  // the timed dispatch scan
   // The same scan, expanded from the same code, recording what it dispatches.
   void (*trace)(int argc, const wchar_t* const* argv, dispatch_trace* out);
+  // The timed scan is also timed on the named workloads: not so for a form that needs the key's
+  // length, which a scan's arguments do not come with.
+  bool scans;
+  // Google Benchmark's bodies, the matcher expanded in each timed loop: on one key, on the varied
+  // stream and, for the semantics that take letters in either case, on the stream with its
+  // letters' case varied (null where the form takes a length).
+  void (*match_one)(benchmark::State& state, const wchar_t* key);
+  void (*match_stream)(benchmark::State& state);
+  void (*match_stream_any_case)(benchmark::State& state);
 };
 
 // Every technique over the workload keywords, in the order of techniques_over.

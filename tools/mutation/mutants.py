@@ -598,8 +598,8 @@ MUTANTS = [
     mutant("scaling-any-case-pass-plain-keys", "suite/scaling/scaling_bench.cpp",
            "any_case ? set.stream_keys_any_case : set.stream_keys;", "set.stream_keys;"),
     mutant("bench-any-case-stream-for-all", "suite/kwsel_bench.cpp",
-           "if (takes_any_case(techniques[t].semantics) && techniques[t].stream_any_case != nullptr)",
-           "if (techniques[t].stream_any_case != nullptr)"),
+           "if (takes_any_case(techniques[t].semantics) && techniques[t].match_stream_any_case != nullptr)",
+           "if (techniques[t].match_stream_any_case != nullptr)"),
     # What a benchmark's keys select, and the comparison that gives unlike work no verdict.
     mutant("bench-selected-drops-first-index", "suite/kwsel_bench.cpp",
            "selected += match(keys[i]) >= 0;", "selected += match(keys[i]) > 0;"),
