@@ -492,6 +492,8 @@ MUTANTS = [
            " == std::towlower(static_cast<std::wint_t>(b));",
            "return std::towlower(a) == std::towlower(b);"),
     mutant("package-example-output", "docs/using.md", "    kwsel_fn: 2\n", "    kwsel_fn: 1\n"),
+    mutant("package-page-install-source", "docs/using.md",
+           "    cmake -S . -B build/facility", "    cmake -S kwsel -B build/facility"),
     mutant("package-include-root-is-repository", "CMakeLists.txt",
            "target_include_directories(kwsel PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/kwsel/include>)",
            "target_include_directories(kwsel PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/kwsel/include>\n"
