@@ -51,6 +51,9 @@ expect_line "$work/configure" "^$bad:2: " "the configuration, its first line as 
 expect_line "$work/configure" "KWSEL_USER_KEYWORDS: not a keyword set, for the reasons above" "the configuration's error"
 configure "$good" || fail "the configuration refused a good file: $(cat "$work/configure")"
 configure "$work/none.txt" && fail "the configuration took a missing file"
-expect_line "$work/configure" "KWSEL_USER_KEYWORDS: no file $work/none.txt" "configure, no file"
+# CMake wraps an error's text at a blank (a long path goes to a line of its own), so the message
+# is looked for in the output with its lines joined.
+tr -s ' \n' '  ' <"$work/configure" | grep -qF "KWSEL_USER_KEYWORDS: no file $work/none.txt " ||
+  fail "configure, no file: $(head -c 400 "$work/configure")"
 
 finish
