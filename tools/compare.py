@@ -24,7 +24,7 @@ the other's.
 Over K layouts (default 5; tools/lib/layouts.py): the program as built and K - 1 links of the
 same objects with their code and data placed by seeds 1 to K - 1 (made in DIR/layouts the first
 time; the build of --against takes seeds 1001 on, so that two builds of the same objects never
-compare one link with itself). Each round runs every layout once, in a random order, with one
+compare one link with itself; past 1000 layouts, from seed K on). Each round runs every layout once, in a random order, with one
 environment whose size, drawn per round, moves the stack; R defaults to 8 there, 20 with
 --layouts 1, which times the program as built alone.
 
@@ -114,6 +114,38 @@ def choose(build, a, b, regex, against=None):
 AGAINST_SEEDS = 1001
 
 
+def against_seed(count):
+    """The first seed of the other build's `count` layouts: past every seed of this build's
+    (1 to count - 1), so that two builds of the same objects never compare one link with
+    itself, however many layouts."""
+    return max(AGAINST_SEEDS, count)
+
+
+def layout_processes(path, path_b, count, names_a, names_b, cpu, layouts_of):
+    """[(sample, layout, program, names)] of every process a round over `count` layouts runs:
+    this build's program at `path` (sample 0, with `names_a`) and, where `path_b` is another
+    build's, that one's (sample 1, with `names_b`, its seeds from against_seed). `layouts_of` is
+    layouts.layouts."""
+    processes = [(0, i, p, names_a) for i, p in enumerate(
+        layouts_of(path, count, avoid_cpu=cpu))]
+    if path_b is not None:
+        processes += [(1, i, p, names_b) for i, p in enumerate(
+            layouts_of(path_b, count, against_seed(count), avoid_cpu=cpu))]
+    return processes
+
+
+def result_line(case, a, b, comparison, verdict, width, column, over):
+    """The printed line of one case: both medians, A/B, its interval, the verdict, each cell's
+    spread and, over layouts, the range of the layouts' ratios with "*" where their intervals
+    disagree."""
+    import stats
+    return "%-*s %*.2f %*.2f %7.3f  %-16s %-7s %7.1f%% %7.1f%%%s" % (
+        width, case, column, stats.centre(a), column, stats.centre(b), comparison.ratio,
+        comparison.interval(), verdict, stats.spread(a) * 100, stats.spread(b) * 100,
+        "  %.3f–%.3f%s" % (*comparison.ratio_range, " *" if comparison.disagree else "")
+        if over else "")
+
+
 def main(argv):
     args = parse(argv[1:])
     # The statistics need scipy: said in one line before any round runs.
@@ -134,15 +166,12 @@ def main(argv):
     else:
         try:
             if args.against:
-                names_a = [na for _, na, _ in lines]
-                names_b = [nb for _, _, nb in lines]
-                processes = [(0, i, p, names_a) for i, p in enumerate(
-                    layouts.layouts(path, args.layouts, avoid_cpu=cpu))]
-                processes += [(1, i, p, names_b) for i, p in enumerate(
-                    layouts.layouts(path_b, args.layouts, AGAINST_SEEDS, avoid_cpu=cpu))]
+                processes = layout_processes(path, path_b, args.layouts,
+                                             [na for _, na, _ in lines],
+                                             [nb for _, _, nb in lines], cpu, layouts.layouts)
             else:
-                processes = [(0, i, p, names) for i, p in enumerate(
-                    layouts.layouts(path, args.layouts, avoid_cpu=cpu))]
+                processes = layout_processes(path, None, args.layouts, names, None, cpu,
+                                             layouts.layouts)
         except ValueError as e:
             sys.exit("compare.py: %s" % e)
         report = rounds.run_layout_rounds(processes, cpu, args.rounds, args.min_time,
@@ -162,7 +191,7 @@ def main(argv):
         sides = (" of %s against %s of %s" % (args.build, args.b, args.against), "",
                  " in each of %d layouts of each build (here %s; in %s %s)" % (
                      args.layouts, layouts.described(args.layouts), args.against,
-                     layouts.described(args.layouts, AGAINST_SEEDS)) if over else "")
+                     layouts.described(args.layouts, against_seed(args.layouts))) if over else "")
     else:
         sides = (" against %s" % args.b, " (two samples of one run)" if twice else "",
                  " in each of %d layouts (%s)" % (args.layouts, layouts.described(args.layouts))
@@ -187,10 +216,7 @@ def main(argv):
         width, "benchmark", column, heads[0], column, heads[1], "A/B", "interval", "verdict",
         "spread A", "spread B", "  layouts" if over else ""))
     for (case, _, _), (a, b), c, verdict in zip(lines, pairs, comparisons, verdicts):
-        print("%-*s %*.2f %*.2f %7.3f  %-16s %-7s %7.1f%% %7.1f%%%s" % (
-            width, case, column, stats.centre(a), column, stats.centre(b), c.ratio,
-            c.interval(), verdict, stats.spread(a) * 100, stats.spread(b) * 100,
-            "  %.3f–%.3f%s" % (*c.ratio_range, " *" if c.disagree else "") if over else ""))
+        print(result_line(case, a, b, c, verdict, width, column, over))
     if "unlike" in verdicts:
         print("unlike: one of the two selects a keyword on none of the line's keys and the other "
               "on some (the benchmarks' counter \"selected\"), so the line times a rejection "

@@ -4,7 +4,7 @@ callgrind, the tables of docs/results.md and the README and the chart, all from 
 built.
 
 usage: tools/results.py [--build DIR] [--out DIR] [--cpu N] [--min-time S] [--layouts K]
-                        [--rounds R] [--filter REGEX] [--docs]
+                        [--rounds R] [--filter REGEX] [--docs [--allow-unfit]]
        tools/results.py [--build DIR] [--out DIR] --counts-only
 
 Runs the benchmarks --filter REGEX selects (default: all; REGEX is searched in each benchmark's
@@ -14,7 +14,9 @@ as built and relinked with seeds 1 to K - 1, tools/lib/layouts.py) that runs eve
 for at least S seconds (default 0.03) in a random order, and compares the techniques with the
 statistics of tools/lib/stats.py, over the layouts (--layouts 1: over the rounds of the program
 as built, 20 by default): every time ratio carries its 95% interval, Bonferroni-corrected for
-all the intervals the output rests on; every cell its spread (interquartile range over median); a
+all the intervals the output rests on (one family: per column each technique's time over
+`_tcscmp`'s and over `kwsel`'s, and the fastest against each other technique ranked there, its
+size fixed by the benchmarks run and what each selects, whichever comes out fastest); every cell its spread (interquartile range over median); a
 technique is called fastest on a column only where its interval against each other excludes 1,
 else the group that ties is named, and only among the techniques that select a keyword on some
 of the column's keys where any does (the benchmarks' counter "selected"; a rejection is not the
@@ -29,7 +31,11 @@ description (date, compiler, CPU), the tables of ns per call, of spread, of the 
 and of instructions per call (counted on the program as built), and the ratios to `_tcscmp` and
 to `kwsel`. Only --docs writes into the source tree, each between its page's markers: the tables
 and the fastest of each column into docs/results.md, the short table of kwsel's forms against
-the baseline and the fastest peer into README.md, and the chart as docs/bench.svg.
+the baseline and the fastest peer into README.md, and the chart as docs/bench.svg. It writes them
+from a run fit to tell only: it refuses at once a CPU that others already take (over a second
+before the run), and after the run one the run found unfit; then it says why, writes its files
+into --out alone and ends with status 4. With --allow-unfit it writes the pages anyway, and each
+page then says that it was so written and why the run was unfit.
 
 --counts-only counts the instructions alone (no timing, no chart): instructions.txt and its table.
 
@@ -46,6 +52,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
@@ -151,9 +158,7 @@ def ratio_table(title, panels, value, techniques, reference="_tcscmp"):
 
 def counts_only(program, bench, out):
     """Counts the instructions per call and prints their table: the standard library alone."""
-    counts_file = os.path.join(out, "instructions.txt")
-    with open(counts_file, "w") as f:
-        f.write(instruction_counts.format_table(instruction_counts.count(program, bench)))
+    counts_file = count_instructions(program, bench, out)
     counted = figures_of.read_instructions(counts_file)
     panels = []  # in the order kwsel_bench registers them, as the full run prints them
     for name in rounds.benchmark_names(bench):
@@ -168,7 +173,8 @@ def counts_only(program, bench, out):
     return 0
 
 
-def main(argv):
+def parse(argv):
+    """The command line `argv` (the script's path first, as sys.argv holds it)."""
     ap = cli.parser(__doc__)
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "linux-x64"))
     ap.add_argument("--out", help="where the files go (default BUILD/results)")
@@ -185,28 +191,59 @@ def main(argv):
     cli.add_filter(ap, " (--counts-only counts every benchmark)")
     ap.add_argument("--docs", action="store_true",
                     help="also write the tables into docs/results.md, the short table of "
-                    "kwsel's forms into the README and the chart as docs/bench.svg")
+                    "kwsel's forms into the README and the chart as docs/bench.svg, from a run "
+                    "fit to tell only")
+    ap.add_argument("--allow-unfit", action="store_true",
+                    help="with --docs: write the pages from a run unfit to tell too, each page "
+                    "then saying so and why")
     ap.add_argument("--counts-only", action="store_true",
                     help="count the instructions alone: no timing, no chart")
     args = ap.parse_args(argv[1:])
+    if args.allow_unfit and not args.docs:
+        ap.error("--allow-unfit goes with --docs")
     if not args.counts_only:
-        needs.require(sys.argv[0], "matplotlib", "scipy")
+        needs.require(argv[0], "matplotlib", "scipy")
     cli.layouts_and_rounds(ap, args)
+    return args
 
-    program, bench = cli.built_programs(args.build)
-    args.cpu = cpu.pinned_cpu(args.cpu, "results.py")
-    names = [n for n in rounds.benchmark_names(bench) if cli.selects(args.filter, n)]
-    if not names:
-        sys.exit("no benchmark of kwsel_bench matches %r" % args.filter)
-    out = args.out or os.path.join(args.build, "results")
-    os.makedirs(out, exist_ok=True)
-    if args.counts_only:
-        return counts_only(program, bench, out)
 
+REFUSED = 4  # the status of --docs that wrote no page
+
+
+def publication(others_share, cpu_number, cells, allow_unfit):
+    """What --docs may do with a run whose pinned CPU others took `others_share` of and whose
+    cells are {name: sample}: (whether the pages are written, the lines that say why not, or,
+    written with --allow-unfit, the note each page then carries). None for the share: not
+    measured."""
     import stats
+    unfit = stats.unfit_lines(others_share, cpu_number, stats.wide_cells(cells))
+    if not unfit:
+        return True, []
+    if allow_unfit:
+        return True, ["Written by `tools/results.py --docs --allow-unfit` from a run the command "
+                      "called unfit to tell: %s" % " ".join(
+                          line[len("Unfit to tell: "):] for line in unfit)]
+    return False, unfit + ["results.py: --docs writes no page from a run unfit to tell "
+                           "(--allow-unfit writes them anyway, each page saying so)."]
 
-    model = cpu_model()
-    date = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+
+def refuse_a_busy_cpu(args):
+    """Before an hour's run for --docs: ends the script when others already take more of the
+    pinned CPU over one second than a fit run allows them, as the run would be refused."""
+    watch = cpu.CpuWatch(args.cpu).start()
+    time.sleep(1)
+    share = watch.stop()
+    write, _ = publication(share, args.cpu, {}, args.allow_unfit)
+    if not write:
+        print("results.py: others took %.0f%% of CPU %d over a second before the run: --docs "
+              "writes no page from a busy CPU (choose another with --cpu, or write them anyway "
+              "with --allow-unfit, each page saying so)." % (share * 100, args.cpu),
+              file=sys.stderr)
+        sys.exit(REFUSED)
+
+
+def timed_rounds(args, bench, names, model, date):
+    """The merged report of the run's rounds, written as OUT/suite.json."""
     print("kwsel_bench on CPU %d (%s): %d benchmarks, %d rounds%s of at least %g s each ..." % (
         args.cpu, model, len(names), args.rounds,
         " of %d layouts" % args.layouts if args.layouts > 1 else "", args.min_time),
@@ -223,64 +260,90 @@ def main(argv):
             sys.exit("results.py: %s" % e)
         report = rounds.run_layout_rounds([(0, i, p, names) for i, p in enumerate(paths)],
                                           args.cpu, args.rounds, args.min_time, extra=extra)
-    with open(os.path.join(out, "suite.json"), "w") as f:
+    with open(os.path.join(args.out, "suite.json"), "w") as f:
         json.dump(report, f, indent=1)
+    return report
 
-    print("callgrind: instructions per call ...", file=sys.stderr)
-    counts = instruction_counts.count(program, bench)
+
+def count_instructions(program, bench, out):
+    """Counts the instructions per call into OUT/instructions.txt; its path."""
     counts_file = os.path.join(out, "instructions.txt")
     with open(counts_file, "w") as f:
-        f.write(instruction_counts.format_table(counts))
+        f.write(instruction_counts.format_table(instruction_counts.count(program, bench)))
+    return counts_file
 
+
+def run_figures(report, counts_file):
+    """The record the tables are written from: the report's medians by panel, the panels and
+    techniques in their order, every cell's rounds, the counted instructions, and the share of
+    its keys each benchmark selects a keyword on."""
     data = figures_of.figures(report)
     panels = figures_of.panels_of(report)
-    counted = figures_of.read_instructions(counts_file)
-    context = report["context"]
-    techniques = [t for t in figures_of.techniques_of(report) if any(t in data[p] for p in panels)]
-    by_round = rounds.samples(report)
+    return {
+        "report": report, "data": data, "panels": panels,
+        "techniques": [t for t in figures_of.techniques_of(report)
+                       if any(t in data[p] for p in panels)],
+        "by_round": rounds.samples(report),
+        "counted": figures_of.read_instructions(counts_file),
+        "shares": rounds.selected_shares(report),
+    }
 
-    def sample(p, t):
-        return by_round.get(("%s/%s/%s" % (p[0], t, p[1]), 0))
 
-    def ns(p, t):
-        return data[p][t]["median"] if t in data[p] else None
+def sample(run, p, t):
+    """The rounds of technique `t` on panel `p` (one list per layout over layouts), or None."""
+    return run["by_round"].get(("%s/%s/%s" % (p[0], t, p[1]), 0))
 
-    def ir(p, t):
-        return counted.get(p, {}).get(t)
 
-    # A fastest is named among the techniques that select a keyword on some of a column's keys,
-    # where any does: a rejection is not the same work as a dispatch (tools/compare.py's
-    # "unlike").
-    shares = rounds.selected_shares(report)
+def ns(run, p, t):
+    return run["data"][p][t]["median"] if t in run["data"][p] else None
 
-    def ranked(p):
-        names = {"%s/%s/%s" % (p[0], t, p[1]): t for t in data[p]}
-        return [names[n] for n in rounds.dispatching(shares, list(names))]
 
-    # Every interval the output rests on, in one family: the two tables of time ratios, and
-    # each column's fastest against every other technique there.
-    references = [r for r in ("_tcscmp", "kwsel") if r in techniques]
+def ir(run, p, t):
+    return run["counted"].get(p, {}).get(t)
+
+
+def ranked(run, p):
+    """The techniques a fastest of panel `p` is named among: those that select a keyword on some
+    of its keys, where any does (a rejection is not the same work as a dispatch:
+    tools/compare.py's "unlike")."""
+    names = {"%s/%s/%s" % (p[0], t, p[1]): t for t in run["data"][p]}
+    return [names[n] for n in rounds.dispatching(run["shares"], list(names))]
+
+
+def references(run):
+    return [r for r in ("_tcscmp", "kwsel") if r in run["techniques"]]
+
+
+def interval_family(run):
+    """The intervals the output rests on, as one family, and its size: per panel each
+    technique's time over each reference's (the two tables of ratios), and the fastest against
+    each other technique it is ranked among. Which technique is fastest comes from the run, but
+    how many comparisons that makes does not: the size is fixed by the benchmarks run and what
+    each selects, so a comparison that is also a cell of a table (the fastest against a
+    reference) is computed once and counted twice. ({(panel, A, B): (rounds of A, rounds of
+    B)}, size)."""
+    import stats
     jobs = {}
-    for p in panels:
-        for reference in references:
-            for t in data[p]:
-                if t != reference and sample(p, reference) and sample(p, t):
-                    jobs[(p, t, reference)] = rounds.paired(sample(p, t), sample(p, reference))
-        order = stats.by_median({t: rounds.values(sample(p, t)) for t in ranked(p)})
+    size = 0
+    for p in run["panels"]:
+        for reference in references(run):
+            for t in run["data"][p]:
+                if t != reference and sample(run, p, reference) and sample(run, p, t):
+                    jobs[(p, t, reference)] = rounds.paired(sample(run, p, t),
+                                                            sample(run, p, reference))
+                    size += 1
+        order = stats.by_median({t: rounds.values(sample(run, p, t)) for t in ranked(run, p)})
         for t in order[1:]:
-            jobs[(p, order[0], t)] = rounds.paired(sample(p, order[0]), sample(p, t))
-    print("intervals: %d comparisons ..." % len(jobs), file=sys.stderr)
-    found = dict(zip(jobs, stats.compare_all(list(jobs.values()), len(jobs))))
-    level = stats.per_line_level(len(jobs))
+            jobs[(p, order[0], t)] = rounds.paired(sample(run, p, order[0]), sample(run, p, t))
+            size += 1
+    return jobs, size
 
-    def time_ratio_table(reference):
-        return figures_of.markdown_table(
-            "ns / `%s`'s" % reference, panels,
-            lambda p, t: time_ratio(found, p, t, reference)
-            or ("1" if t == reference and t in data[p] else None), techniques)
 
+def description(args, run, model, date):
+    """The run in words: when, where, how many rounds of which layouts."""
+    context = run["report"]["context"]
     over = args.layouts > 1
-    description = (
+    return (
         "One run of `tools/results.py` on %s: `lscpu` model name \"%s\", %s CPUs, pinned to "
         "CPU %d (other work took %.1f%% of its time during the run); %s. Median of %d rounds%s: "
         "each round one process%s that runs every benchmark once, for at least %g s, in a random "
@@ -292,23 +355,31 @@ def main(argv):
             " per layout" if over else "", args.min_time,
             ", the layouts in a random order, with the environment's size (so the stack's "
             "place) drawn anew" if over else ""))
-    # The tables docs/results.md carries; the instruction ratios follow them in results.md.
+
+
+def page_tables(args, run, found, level, size):
+    """The tables docs/results.md carries, with the paragraph that says what their figures are."""
+    import stats
+    panels, techniques, data = run["panels"], run["techniques"], run["data"]
+
+    def cells_of(value):
+        return lambda p, t: value(p, t) if sample(run, p, t) else None
+
     tables = [
         figures_of.ns_table(data, panels, techniques),
-        figures_of.markdown_table(
-            "spread, %", panels,
-            lambda p, t: "%.1f" % (stats.spread(rounds.values(sample(p, t))) * 100)
-            if sample(p, t) else None, techniques),
+        figures_of.markdown_table("spread, %", panels, cells_of(
+            lambda p, t: "%.1f" % (stats.spread(rounds.values(sample(run, p, t))) * 100)),
+            techniques),
     ]
+    over = args.layouts > 1
     if over:
-        tables.append(figures_of.markdown_table(
-            "layouts' max / min", panels,
-            lambda p, t: "%.2f" % layout_spread(rounds.values(sample(p, t)))
-            if sample(p, t) else None, techniques))
+        tables.append(figures_of.markdown_table("layouts' max / min", panels, cells_of(
+            lambda p, t: "%.2f" % layout_spread(rounds.values(sample(run, p, t)))), techniques))
     tables += [
         figures_of.markdown_table(
             "instructions per call", panels,
-            lambda p, t: "%.0f" % ir(p, t) if ir(p, t) is not None else None, techniques),
+            lambda p, t: "%.0f" % ir(run, p, t) if ir(run, p, t) is not None else None,
+            techniques),
         ("Time ratios: the geometric mean of the layouts' ratios of medians, and in brackets its "
          "interval, Student's over the %d layouts' log ratios (each layout's rounds paired) at "
          "%.4f%% each (Bonferroni for the %d intervals this output rests on: 95%% together); in "
@@ -316,71 +387,146 @@ def main(argv):
          "(one faster, another slower or tie). Spread: interquartile range over median of a "
          "cell's rounds, each over its layout's median. Layouts' max / min: of a cell's "
          "per-layout medians. Instructions: counted on the program as built." % (
-             args.layouts, level * 100, len(jobs)) if over else
+             args.layouts, level * 100, size) if over else
          "Time ratios: the ratio of the medians, and in brackets its interval, bootstrapped over "
          "the paired rounds at %.4f%% each (Bonferroni for the %d intervals this output rests "
          "on: 95%% together); in italics a tie, an interval that holds 1. Spread: interquartile "
-         "range over median of a cell's rounds." % (level * 100, len(jobs))),
+         "range over median of a cell's rounds." % (level * 100, size)),
     ]
-    tables += [time_ratio_table(reference) for reference in references]
-    instruction_ratios = [ratio_table("instructions / `%s`'s" % reference, panels, ir, techniques,
-                                      reference=reference) for reference in references]
-    spreads = sorted((stats.spread(rounds.values(sample(p, t))), p, t) for p in panels
-                     for t in data[p] if sample(p, t))
-    spread_line = []
-    if spreads:
-        widest = spreads[-1]
-        spread_line.append("Spread of the rounds, interquartile range / median: median %.1f%%, "
-                           "widest %.1f%% (`%s` on %s)." % (
-                               spreads[len(spreads) // 2][0] * 100, widest[0] * 100, widest[2],
-                               figures_of.head(widest[1])))
-    fastest = []
-    for p in panels:
-        order = stats.by_median({t: rounds.values(sample(p, t)) for t in ranked(p)})
+    for reference in references(run):
+        tables.append(figures_of.markdown_table(
+            "ns / `%s`'s" % reference, panels,
+            lambda p, t: time_ratio(found, p, t, reference)
+            or ("1" if t == reference and t in data[p] else None), techniques))
+    return tables
+
+
+def instruction_ratio_tables(run):
+    return [ratio_table("instructions / `%s`'s" % reference, run["panels"],
+                        lambda p, t: ir(run, p, t), run["techniques"], reference=reference)
+            for reference in references(run)]
+
+
+def spread_lines(run):
+    """The median and the widest spread of the run's cells, in one line."""
+    import stats
+    spreads = sorted((stats.spread(rounds.values(sample(run, p, t))), p, t)
+                     for p in run["panels"] for t in run["data"][p] if sample(run, p, t))
+    if not spreads:
+        return []
+    widest = spreads[-1]
+    return ["Spread of the rounds, interquartile range / median: median %.1f%%, widest %.1f%% "
+            "(`%s` on %s)." % (spreads[len(spreads) // 2][0] * 100, widest[0] * 100, widest[2],
+                               figures_of.head(widest[1]))]
+
+
+def fastest_lines(run, found):
+    """Per panel, what the intervals support about its fastest technique, the techniques not
+    ranked there and the fewest instructions."""
+    import stats
+    lines = []
+    for p in run["panels"]:
+        order = stats.by_median({t: rounds.values(sample(run, p, t)) for t in ranked(run, p)})
         against_first = {t: found[(p, order[0], t)] for t in order[1:]}
-        fastest.append(fastest_line(p, stats.tie_group(order, against_first), against_first,
-                                    lambda t: ns(p, t)))
-        left_out = [t for t in data[p] if t not in order]
+        line = fastest_line(p, stats.tie_group(order, against_first), against_first,
+                            lambda t: ns(run, p, t))
+        left_out = [t for t in run["data"][p] if t not in order]
         if left_out:
-            fastest[-1] += " Not ranked, as they select none of its keys: %s." % ", ".join(
+            line += " Not ranked, as they select none of its keys: %s." % ", ".join(
                 "`%s`" % t for t in left_out)
-        if counted.get(p):
-            least = min((ir(p, t), t) for t in data[p] if ir(p, t) is not None)
-            fastest[-1] += " Fewest instructions: `%s` (%.0f)." % (least[1], least[0])
-    cells = {"`%s` on %s" % (t, figures_of.head(p)): rounds.values(sample(p, t))
-             for p in panels for t in data[p] if sample(p, t)}
-    unfit = stats.unfit_lines(context["others_share"], args.cpu, stats.wide_cells(cells))
-    blocks = [description] + tables + instruction_ratios
-    text = "\n\n".join(blocks) + "\n\n" + "\n".join(spread_line + fastest + unfit) + "\n"
-    with open(os.path.join(out, "results.md"), "w") as f:
+        if run["counted"].get(p):
+            least = min((ir(run, p, t), t) for t in run["data"][p] if ir(run, p, t) is not None)
+            line += " Fewest instructions: `%s` (%.0f)." % (least[1], least[0])
+        lines.append(line)
+    return lines
+
+
+def cells(run):
+    """{a cell's name in words: its rounds}, as the unfit lines name them."""
+    return {"`%s` on %s" % (t, figures_of.head(p)): rounds.values(sample(run, p, t))
+            for p in run["panels"] for t in run["data"][p] if sample(run, p, t)}
+
+
+def write_pages(args, run, found, tables, fastest, note, model, date):
+    """--docs: the chart, docs/results.md's tables and the README's short table, each with the
+    note of a run written with --allow-unfit."""
+    over = args.layouts > 1
+    shutil.copyfile(os.path.join(args.out, "bench.svg"), os.path.join(ROOT, "docs", "bench.svg"))
+    pages.write_between(RESULTS_PAGE, TABLES_BEGIN, TABLES_END, "\n\n".join(
+        note + tables + [
+            "![ns per call by technique and workload, with instructions per call](bench.svg)",
+            "What the intervals%s let this run say, column by column (`tools/results.py` prints "
+            "these lines; \"fewest instructions\" is exact):" % (" over layouts" if over else ""),
+            "\n".join("- " + line for line in fastest)]))
+    report, panels, techniques = run["report"], run["panels"], run["techniques"]
+    forms = [t for t in techniques if rounds.family_of(report, t) in (
+        rounds.WALKING_FORM, rounds.COMPILED_FORM)]
+    peers = [t for t in techniques if rounds.family_of(report, t) == rounds.PEER]
+    pages.write_between(README, SUMMARY_BEGIN, SUMMARY_END, "\n\n".join(note + [summary_table(
+        "`tools/results.py` on %s, CPU %d (%s)" % (date, args.cpu, model), panels, forms,
+        lambda p, t: time_ratio(found, p, t, "_tcscmp"),
+        lambda p: "%.1f" % ns(run, p, "_tcscmp") if ns(run, p, "_tcscmp") is not None else None,
+        lambda p: fastest_peer(p, [t for t in peers if t in ranked(run, p)],
+                               lambda p_, t: ns(run, p_, t), found))]))
+
+
+def main(argv):
+    args = parse(argv)
+    program, bench = cli.built_programs(args.build)
+    args.cpu = cpu.pinned_cpu(args.cpu, "results.py")
+    names = [n for n in rounds.benchmark_names(bench) if cli.selects(args.filter, n)]
+    if not names:
+        sys.exit("no benchmark of kwsel_bench matches %r" % args.filter)
+    args.out = args.out or os.path.join(args.build, "results")
+    os.makedirs(args.out, exist_ok=True)
+    if args.counts_only:
+        return counts_only(program, bench, args.out)
+    if args.docs:
+        refuse_a_busy_cpu(args)
+
+    import stats
+
+    model = cpu_model()
+    date = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+    report = timed_rounds(args, bench, names, model, date)
+    print("callgrind: instructions per call ...", file=sys.stderr)
+    counts_file = count_instructions(program, bench, args.out)
+    run = run_figures(report, counts_file)
+
+    jobs, size = interval_family(run)
+    print("intervals: %d comparisons, a family of %d ..." % (len(jobs), size), file=sys.stderr)
+    found = dict(zip(jobs, stats.compare_all(list(jobs.values()), size)))
+    # The level stated is the one the intervals were computed at.
+    level = next(iter(found.values())).level if found else stats.per_line_level(size)
+    tables = page_tables(args, run, found, level, size)
+    fastest = fastest_lines(run, found)
+    share = report["context"]["others_share"]
+    unfit = stats.unfit_lines(share, args.cpu, stats.wide_cells(cells(run)))
+    text = "\n\n".join([description(args, run, model, date)] + tables
+                       + instruction_ratio_tables(run)) + "\n\n" + "\n".join(
+                           spread_lines(run) + fastest + unfit) + "\n"
+    with open(os.path.join(args.out, "results.md"), "w") as f:
         f.write(text)
     sys.stdout.write(text)
 
-    charts = [os.path.join(out, "bench.svg"), os.path.join(out, "bench.png")]
+    charts = [os.path.join(args.out, "bench.svg"), os.path.join(args.out, "bench.png")]
     # The chart is chart.py's, drawn from the files just written, as anyone would draw it.
-    rounds.output([sys.executable, CHART, os.path.join(out, "suite.json"), charts[0],
+    rounds.output([sys.executable, CHART, os.path.join(args.out, "suite.json"), charts[0],
                    counts_file, "--also", charts[1]])
+    written = ""
     if args.docs:
-        shutil.copyfile(charts[0], os.path.join(ROOT, "docs", "bench.svg"))
-        pages.write_between(RESULTS_PAGE, TABLES_BEGIN, TABLES_END, "\n\n".join(
-            tables + ["![ns per call by technique and workload, with instructions per call]"
-                      "(bench.svg)",
-                      "What the intervals%s let this run say, column by column (`tools/results.py` "
-                      "prints these lines; \"fewest instructions\" is exact):" % (
-                          " over layouts" if over else ""),
-                      "\n".join("- " + line for line in fastest)]))
-        forms = [t for t in techniques if rounds.family_of(report, t) in (
-            rounds.WALKING_FORM, rounds.COMPILED_FORM)]
-        peers = [t for t in techniques if rounds.family_of(report, t) == rounds.PEER]
-        pages.write_between(README, SUMMARY_BEGIN, SUMMARY_END, summary_table(
-            "`tools/results.py` on %s, CPU %d (%s)" % (date, args.cpu, model), panels, forms,
-            lambda p, t: time_ratio(found, p, t, "_tcscmp"),
-            lambda p: "%.1f" % ns(p, "_tcscmp") if ns(p, "_tcscmp") is not None else None,
-            lambda p: fastest_peer(p, [t for t in peers if t in ranked(p)], ns, found)))
+        write, lines = publication(share, args.cpu, cells(run), args.allow_unfit)
+        if not write:
+            print("\n".join(lines), file=sys.stderr)
+            print("wrote %s: suite.json, instructions.txt, results.md, bench.svg, bench.png; no "
+                  "page" % args.out, file=sys.stderr)
+            return REFUSED
+        write_pages(args, run, found, tables, fastest, lines, model, date)
+        written = "; and docs/bench.svg, docs/results.md's tables, the README's short table"
     print("wrote %s: suite.json, instructions.txt, results.md, bench.svg, bench.png%s"
-          % (out, "; and docs/bench.svg, docs/results.md's tables, the README's short table"
-             if args.docs else ""), file=sys.stderr)
+          % (args.out, written), file=sys.stderr)
     return 0
+
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv))

@@ -22,7 +22,19 @@ ln -s "$(realpath "$scaling")" "$build/suite/scaling/kwsel_scaling"
 compare() {
   "$python" "$source/tools/compare.py" --build "$build" --layouts 1 --rounds 3 --min-time 0.001 "$@" \
     >"$work/out" 2>"$work/err"
-  echo $?
+  local status=$?
+  [ "$status" != 0 ] || corrected_for_its_lines
+  echo $status
+}
+# The correction divides by the number of lines printed: the level the intervals were computed
+# at, as the heading states it, is 1 - 0.05 / (result lines), and so is the count it names.
+# (compare runs in a subshell: a mismatch is kept in a file, failed at the end.)
+corrected_for_its_lines() {
+  local printed level
+  printed=$(grep -Ec '^(scan|match|scaling)/' "$work/out")
+  level=$(awk -v m="$printed" 'BEGIN { printf "%.2f", 100 * (1 - 0.05 / m) }')
+  grep -q "interval: $level% each (.*Bonferroni for $printed lines: 95% together)" "$work/out" ||
+    echo "$printed lines printed, but the correction is not for them: $(sed -n 2p "$work/out")" >>"$work/uncorrected"
 }
 selected() {  # selected PROGRAM FILTER: {benchmark: its counter "selected"} of one short run, as JSON
   "$1" --benchmark_filter="$2" --benchmark_min_time=0.001 --benchmark_repetitions=1 \
@@ -165,4 +177,5 @@ grep -q "failed (status 5)" "$work/err" || fail "a failing program's status: $(c
 grep -q "^kwsel_bench: the planted failure$" "$work/err" || fail "a failing program: $(cat "$work/err")"
 grep -q "Traceback" "$work/err" && fail "a failing program ends in a traceback: $(cat "$work/err")"
 
+[ ! -s "$work/uncorrected" ] || fail "$(cat "$work/uncorrected")"
 finish ok

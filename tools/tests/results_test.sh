@@ -3,7 +3,8 @@
 # given and nowhere in the source tree, prints the ns, spread and instruction tables with every
 # technique, every time ratio with its interval, a fastest line per panel, quotes the
 # instructions it counted, and draws a chart with its legend, axis unit, error bars and caption;
-# with --docs (from a copy of the scripts) it writes the pages' tables between their markers.
+# with --docs (from a copy of the scripts) it writes the pages' tables between their markers, from
+# a run it calls fit, or with --allow-unfit saying on each page that the run was unfit.
 # Timings are not checked.
 #
 # usage: results_test.sh PYTHON KWSEL64 KWSEL_BENCH SOURCE_DIR   (PYTHON: the Python the build found)
@@ -56,8 +57,32 @@ for reference in _tcscmp kwsel; do
   [ "$(grep -Ec "^\| \`[^\`]+\` \| $ratio \| $ratio \| $ratio \|$" <<<"$table")" = $((${#scanning[@]} - 1)) ] ||
     fail "ratios to $reference without their intervals: $table"
 done
+# The correction's family: every interval of the two tables of ratios, and per panel the fastest
+# against each other technique ranked there (the techniques with a time in its column but those
+# not ranked); a comparison of the fastest with a reference is one interval used twice, and
+# counted twice, so that the size does not hang on which technique came out fastest.
 intervals=$(sed -n 's/.*Bonferroni for the \([0-9]*\) intervals this output rests on.*/\1/p' "$work/stdout")
-[ "${intervals:-0}" -ge $((2 * 3 * (${#scanning[@]} - 1))) ] || fail "correction for ${intervals:-no} intervals"
+family=$("$python" - "$work/stdout" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+def table(title):
+    rows = re.search(r"^\| %s \|.*\n\|[-:| ]+\|\n((?:\|.*\|\n)+)" % re.escape(title), text, re.M).group(1)
+    return [[c.strip() for c in row.strip().strip("|").split("|")][1:] for row in rows.splitlines()]
+cells = sum(len(re.findall(r"\(\S+–\S+\)", "|".join(sum(table(t), []))))
+            for t in ("ns / `_tcscmp`'s", "ns / `kwsel`'s"))
+timed = table("ns per call")
+fastest = re.findall(r"^Fastest on .*$", text, re.M)
+ranked = sum(sum(1 for row in timed if row[i]) - 1 - len(re.findall(r"`[^`]+`", line.split("Not ranked")[1].split(".")[0])
+                                                          if "Not ranked" in line else [])
+             for i, line in enumerate(fastest))
+print(cells + ranked)
+PY
+)
+[ -n "$intervals" ] && [ "$intervals" = "$family" ] || fail "correction for ${intervals:-no} intervals, the family is $family"
+# ... and the intervals were computed at its level (the level stated is the comparisons' own).
+level=$(awk -v m="$family" 'BEGIN { printf "%.4f", 100 * (1 - 0.05 / m) }')
+grep -q " at $level% each (Bonferroni for the $family intervals" "$work/stdout" ||
+  fail "the intervals not at the family's level $level%: $(grep -o ' at [0-9.]*% each (Bonferroni[^)]*)' "$work/stdout")"
 # A fastest line per panel: one technique ahead of its runner-up, or the group that ties.
 for panel in last_hit misses "first key"; do
   grep -Eq "^Fastest on $panel: (\`[^\`]+\` \([0-9.]+ ns\), ahead of the runner-up|a tie of )" "$work/stdout" ||
@@ -144,9 +169,27 @@ outside() {  # outside FILE MARKER: the file without what stands between the mar
   awk -v m="$2" 'index($0, "<!-- " m) == 1 { skip = 1; print; next }
     skip && index($0, "<!-- end of ") == 1 { skip = 0 } !skip' "$1"
 }
-"$python" "$copy/tools/results.py" --build "$build" --out "$work/docs-run" --min-time 0.001 --layouts 1 \
-  --rounds 2 --filter '/(misses|miss)$' --docs >"$work/docs.md" 2>"$work/docs.err" ||
-  fail "--docs ended with $?: $(cat "$work/docs.err")"
+docs_run() {  # docs_run NAME OPTION...: a short --docs run into $work/NAME.md and NAME.err
+  "$python" "$copy/tools/results.py" --build "$build" --out "$work/$1-run" --min-time 0.001 --layouts 1 \
+    --rounds 2 --filter '/(misses|miss)$' --docs "${@:2}" >"$work/$1.md" 2>"$work/$1.err"
+}
+# Without --allow-unfit the pages are written from a run the command calls fit only (a run this
+# short on a shared machine seldom is; the decision itself, from given shares and spreads, is
+# judgements_test.py's): refused, it says why, writes none and ends with status 4.
+docs_run refused
+status=$?
+if [ "$status" = 4 ]; then
+  grep -q -- "--docs writes no page from a" "$work/refused.err" || fail "--docs refused without saying why: $(cat "$work/refused.err")"
+  cmp -s "$copy/README.md" "$source/README.md" && cmp -s "$copy/docs/results.md" "$source/docs/results.md" ||
+    fail "--docs wrote a page from a run it refused"
+  [ ! -e "$copy/docs/bench.svg" ] || fail "--docs copied the chart of a run it refused"
+elif [ "$status" = 0 ]; then
+  grep -q "^Unfit to tell" "$work/refused.md" && fail "--docs wrote the pages from a run it called unfit"
+else
+  fail "--docs ended with $status: $(cat "$work/refused.err")"
+fi
+# With --allow-unfit it writes them, and each page says so where the run was unfit.
+docs_run docs --allow-unfit || fail "--docs --allow-unfit ended with $?: $(cat "$work/docs.err")"
 [ "$(outside "$copy/docs/results.md" "the tables")" = "$(outside "$source/docs/results.md" "the tables")" ] ||
   fail "--docs changed docs/results.md outside its markers"
 [ "$(outside "$copy/README.md" "kwsel's forms")" = "$(outside "$source/README.md" "kwsel's forms")" ] ||
@@ -180,6 +223,14 @@ least=$(awk -F' *\\| *' -v peers=" ${peers[*]} " '/^\| ns per call \|/ { on = 1;
   END { for (t in v) if (v[t] == min) print t }' "$work/tables")
 grep -qxF "$named" <<<"$least" || fail "README: the fastest peer on misses is $named, not one of: $least"
 cmp -s "$copy/docs/bench.svg" "$work/docs-run/bench.svg" || fail "--docs did not copy the chart"
+note="Written by \`tools/results.py --docs --allow-unfit\` from a run the command called unfit to tell: "
+for page in tables summary; do
+  if grep -q "^Unfit to tell" "$work/docs.md"; then
+    grep -qF "$note" "$work/$page" || fail "the $page of an unfit run written without saying so: $(head -3 "$work/$page")"
+  else
+    grep -qF "$note" "$work/$page" && fail "the $page of a fit run called unfit: $(head -3 "$work/$page")"
+  fi
+done
 [ "$(sha256sum "$source"/docs/* "$source/README.md")" = "$docs_before" ] || fail "--docs of the copy changed the source's docs/"
 
 # A CPU that is not the machine's is refused.
