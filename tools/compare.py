@@ -19,7 +19,9 @@ twice per round, interleaved, as two samples.
 itself) of the build in DIR, the same program of each: every round then runs a process of each
 build per layout, all in a random order, and pairs layout i of one with layout i of the other.
 This is how a change is judged against another tree (main, say): --build its build, --against
-the other's.
+the other's. Its defaults are 60 layouts of 3 rounds at 0.02 s per benchmark, which see a change
+of about 10% on a line of a single key (docs/suite.md); kwsel's 12 benchmarks take about three
+minutes so, the first run a few more to relink both programs.
 
 Over K layouts (default 5; tools/lib/layouts.py): the program as built and K - 1 links of the
 same objects with their code and data placed by seeds 1 to K - 1 (made in DIR/layouts the first
@@ -49,6 +51,12 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import cli  # noqa: E402
 import needs  # noqa: E402
 
+# A build against another by default: many layouts of few rounds each, as the layouts, not the
+# rounds, hold the spread (docs/suite.md: a single key's time moves by 13% between layouts of one
+# build and 5% between rounds of one layout). 60 layouts of 3 rounds see a change of 10% on such
+# a line in most runs; kwsel's 12 benchmarks take about three minutes so.
+AGAINST_LAYOUTS, AGAINST_ROUNDS, AGAINST_MIN_TIME = 60, 3, 0.02
+
 PROGRAMS = [("kwsel_bench", os.path.join("suite", "kwsel_bench")),
             ("kwsel_scaling", os.path.join("suite", "scaling", "kwsel_scaling"))]
 
@@ -59,12 +67,15 @@ def parse(argv):
                     help="the build tree (default build/linux-x64)")
     ap.add_argument("--cpu", type=int, metavar="N",
                     help="default: of the CPUs this process may use, the idlest over a second")
-    ap.add_argument("--layouts", type=int, default=5, metavar="K",
-                    help="layouts of the program (default 5; 1: the program as built alone)")
+    ap.add_argument("--layouts", type=int, metavar="K",
+                    help="layouts of the program (default 5, with --against %d; 1: the program "
+                    "as built alone)" % AGAINST_LAYOUTS)
     ap.add_argument("--rounds", type=int, metavar="R",
-                    help="rounds (default 20, and 8 over layouts)")
-    ap.add_argument("--min-time", type=float, default=0.05, metavar="S",
-                    help="seconds per benchmark per round (default 0.05)")
+                    help="rounds (default 20, and 8 over layouts; with --against %d)"
+                    % AGAINST_ROUNDS)
+    ap.add_argument("--min-time", type=float, metavar="S",
+                    help="seconds per benchmark per round (default 0.05, with --against %g)"
+                    % AGAINST_MIN_TIME)
     ap.add_argument("--against", metavar="DIR",
                     help="B of the build in DIR (by default A itself): a build against another")
     cli.add_filter(ap, "; a case is compared when it selects both A's and B's benchmark")
@@ -77,6 +88,13 @@ def parse(argv):
         if not args.against:
             ap.error("A B, or with --against A [B]")
         args.b = args.a
+    if args.against:
+        args.layouts = AGAINST_LAYOUTS if args.layouts is None else args.layouts
+        args.rounds = AGAINST_ROUNDS if args.rounds is None else args.rounds
+        args.min_time = AGAINST_MIN_TIME if args.min_time is None else args.min_time
+    else:
+        args.layouts = 5 if args.layouts is None else args.layouts
+        args.min_time = 0.05 if args.min_time is None else args.min_time
     cli.layouts_and_rounds(ap, args)
     return args
 
