@@ -9,7 +9,7 @@ usage: tools/results.py [--build DIR] [--out DIR] [--cpu N] [--min-time S] [--la
 
 Runs the benchmarks --filter REGEX selects (default: all; REGEX is searched in each benchmark's
 full name as Google Benchmark prints it, match/kwsel/first, as in tools/compare.py) in R rounds
-(default 8), each one process per layout of kwsel_bench (K, default 5: the program
+(default 3), each one process per layout of kwsel_bench (K, default 64: the program
 as built and relinked with seeds 1 to K - 1, tools/lib/layouts.py) that runs every benchmark once
 for at least S seconds (default 0.03) in a random order, and compares the techniques with the
 statistics of tools/lib/stats.py, over the layouts (--layouts 1: over the rounds of the program
@@ -173,6 +173,12 @@ def counts_only(program, bench, out):
     return 0
 
 
+# Many layouts of few rounds: the layouts hold the spread (docs/suite.md). 64 layouts of 3
+# rounds of every benchmark for 0.03 s take about 37 minutes of the pinned CPU, and the whole
+# command about 45.
+LAYOUTS, ROUNDS_PER_LAYOUT = 64, 3
+
+
 def parse(argv):
     """The command line `argv` (the script's path first, as sys.argv holds it)."""
     ap = cli.parser(__doc__)
@@ -184,10 +190,12 @@ def parse(argv):
     # its timed seconds.
     ap.add_argument("--min-time", type=float, default=0.03,
                     help="seconds per benchmark per round (default 0.03)")
-    ap.add_argument("--layouts", type=int, default=5,
-                    help="layouts of kwsel_bench (default 5; 1: the program as built alone)")
+    ap.add_argument("--layouts", type=int, default=LAYOUTS,
+                    help="layouts of kwsel_bench (default %d; 1: the program as built alone)"
+                    % LAYOUTS)
     ap.add_argument("--rounds", type=int,
-                    help="rounds (default 8 over layouts, 20 with --layouts 1)")
+                    help="rounds (default %d over layouts, 20 with --layouts 1)"
+                    % ROUNDS_PER_LAYOUT)
     cli.add_filter(ap, " (--counts-only counts every benchmark)")
     ap.add_argument("--docs", action="store_true",
                     help="also write the tables into docs/results.md, the short table of "
@@ -199,6 +207,8 @@ def parse(argv):
     ap.add_argument("--counts-only", action="store_true",
                     help="count the instructions alone: no timing, no chart")
     args = ap.parse_args(argv[1:])
+    if args.rounds is None and args.layouts > 1:
+        args.rounds = ROUNDS_PER_LAYOUT
     if args.allow_unfit and not args.docs:
         ap.error("--allow-unfit goes with --docs")
     if not args.counts_only:

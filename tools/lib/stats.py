@@ -147,6 +147,29 @@ def compare_layouts(a, b, lines=1):
     return LayoutComparison(math.exp(centre), float(low), float(high), level, each)
 
 
+def layout_variance(logs):
+    """(between, within) of one cell's log times (or log ratios), one list of rounds per layout:
+    within, the rounds' variance about their layout's mean, pooled over the layouts; between, the
+    variance of the layouts' means less the share the rounds' own noise gives it (within over the
+    rounds per layout), at least 0: the one-way random-effects estimates for balanced layouts.
+    What a layout's log ratio varies by with R rounds is then about between + within / R."""
+    logs = [numpy.asarray(x, dtype=float) for x in logs]
+    if len(logs) < 2 or min(len(x) for x in logs) < 2:
+        raise ValueError("two layouts of two rounds or more wanted")
+    within = float(numpy.mean([numpy.var(x, ddof=1) for x in logs]))
+    rounds_per_layout = float(numpy.mean([len(x) for x in logs]))
+    means = numpy.var([numpy.mean(x) for x in logs], ddof=1)
+    return max(0.0, float(means) - within / rounds_per_layout), within
+
+
+def interval_factor(between, within, layouts, rounds_per_layout, lines, level=LEVEL):
+    """The factor an interval over layouts is expected to reach above and below its ratio (its
+    upper end over the ratio) for a line of these variance components (of log ratios), with
+    `layouts` layouts of `rounds_per_layout` rounds each and the correction for `lines`."""
+    t = scipy.stats.t.ppf(1 - (1 - per_line_level(lines, level)) / 2, layouts - 1)
+    return math.exp(t * math.sqrt((between + within / rounds_per_layout) / layouts))
+
+
 def over_layouts(sample):
     """Whether `sample` holds one list of rounds per layout."""
     return len(sample) > 0 and numpy.ndim(sample[0]) == 1

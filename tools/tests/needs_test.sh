@@ -46,6 +46,7 @@ missing() {
 echo '{"benchmarks": []}' >"$work/empty.json"
 missing tools/results.py matplotlib --build "$work/no-build"
 missing tools/compare.py scipy --build "$work/no-build" kwsel_ct kwsel_fn
+missing tools/variance.py scipy "$work/empty.json"
 missing tools/charts/chart.py matplotlib "$work/empty.json" "$work/chart.svg"
 missing tools/charts/scaling_chart.py matplotlib "$work/empty.json" "$work/chart.png"
 missing tools/charts/scaling_chart.py matplotlib --run "$work/no-program" "$work/s.json" "$work/s.png"

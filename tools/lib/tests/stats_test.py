@@ -239,6 +239,39 @@ class OverLayouts(unittest.TestCase):
                          ["y", "x"])
 
 
+class LayoutVariance(unittest.TestCase):
+    def test_components_recovered(self):
+        # (between-layout sd, within-layout sd, rounds per layout) of log times, 400 layouts.
+        for between, within, rounds in ((0.10, 0.02, 3), (0.0, 0.05, 3), (0.05, 0.05, 8)):
+            with self.subTest(between=between, within=within, rounds=rounds):
+                rng = numpy.random.default_rng(int(1000 * between + 100 * within + rounds))
+                logs = [rng.normal(0, between) + rng.normal(0, within, rounds)
+                        for _ in range(400)]
+                got_between, got_within = stats.layout_variance(logs)
+                self.assertAlmostEqual(got_within, within ** 2, delta=0.1 * within ** 2)
+                self.assertAlmostEqual(got_between, between ** 2,
+                                       delta=max(0.15 * between ** 2, 0.1 * within ** 2))
+                self.assertGreaterEqual(got_between, 0)
+
+    def test_too_few_refused(self):
+        for logs in ([[1, 2, 3]], [[1], [2]]):
+            with self.subTest(logs=logs), self.assertRaises(ValueError):
+                stats.layout_variance(logs)
+
+    def test_interval_factor_is_students(self):
+        # Between-layout sd 0.1, no round noise, 5 layouts: t(4 degrees) at 97.5% is 2.7764, so
+        # the factor is exp(2.7764 * 0.1 / sqrt(5)); at 99.5% (5 lines) t is 4.6041.
+        for lines, t in ((1, 2.7764), (5, 4.6041)):
+            with self.subTest(lines=lines):
+                self.assertAlmostEqual(stats.interval_factor(0.01, 0, 5, 3, lines),
+                                       numpy.exp(t * 0.1 / numpy.sqrt(5)), places=4)
+        # The rounds' noise counts once per round; more layouts narrow the interval.
+        self.assertAlmostEqual(stats.interval_factor(0, 0.03, 5, 3, 1),
+                               stats.interval_factor(0.01, 0, 5, 3, 1), places=9)
+        self.assertLess(stats.interval_factor(0.01, 0.003, 60, 3, 500),
+                        stats.interval_factor(0.01, 0.003, 30, 3, 500))
+
+
 STAT = """cpu  1 2 3 4 5 6 7 8 0 0
 cpu0 100 0 50 1000 0 0 0 0 0 0
 cpu3 %d 0 %d %d 0 0 0 %d 0 0
