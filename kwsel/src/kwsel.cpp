@@ -7,9 +7,9 @@ int kwsel_fn(const wchar_t* key, const wchar_t* list, wchar_t sep, kwsel_chr_pre
   // eq stays a pointer here, so every comparison is a call through it. The separator is tested
   // once here, so the walk that takes it as a variable knows it is not NUL.
   if (sep == L'\0') {
-    return kwsel_walk(key, list, L'\0', eq);
+    return kwsel_detail::walk(key, list, L'\0', eq);
   }
-  return kwsel_walk(key, list, sep, eq);
+  return kwsel_detail::walk(key, list, sep, eq);
 }
 
 int kwsel_n_fn(const wchar_t* key, size_t key_len, const wchar_t* list, wchar_t sep,

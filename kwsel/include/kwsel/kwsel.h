@@ -31,12 +31,14 @@ constexpr wchar_t kwsel_sep = L'|';
 using kwsel_chr_pred = int (*)(wchar_t a, wchar_t b);
 using kwsel_str_pred = int (*)(const wchar_t* a, const wchar_t* b, size_t n);
 
-// The walk that kwsel and kwsel_fn share. A key matches the first token of which it is a
-// leading part (the whole token, a prefix of it, or the empty key). The list is read once from
-// the front, character by character; the key's length is never computed.
+namespace kwsel_detail {
+
+// The walk that kwsel and kwsel_fn share, not for a caller to name. A key matches the first token
+// of which it is a leading part (the whole token, a prefix of it, or the empty key). The list is
+// read once from the front, character by character; the key's length is never computed.
 template <class CharEq>
-KWSEL_ALWAYS_INLINE inline int kwsel_walk(const wchar_t* key, const wchar_t* list, wchar_t sep,
-                                          CharEq eq) {
+KWSEL_ALWAYS_INLINE inline int walk(const wchar_t* key, const wchar_t* list, wchar_t sep,
+                                    CharEq eq) {
   const wchar_t* p = list;
   int k = 0;
   wchar_t c = *p;
@@ -72,9 +74,11 @@ KWSEL_ALWAYS_INLINE inline int kwsel_walk(const wchar_t* key, const wchar_t* lis
   return kwsel_none;
 }
 
+}  // namespace kwsel_detail
+
 // The list walker with the separator "|" and plain comparison, expanded at the call site.
 KWSEL_ALWAYS_INLINE inline int kwsel(const wchar_t* key, const wchar_t* list) {
-  return kwsel_walk(key, list, kwsel_sep, [](wchar_t a, wchar_t b) { return a == b; });
+  return kwsel_detail::walk(key, list, kwsel_sep, [](wchar_t a, wchar_t b) { return a == b; });
 }
 
 // The same walk as kwsel, out of line, with the separator as a parameter and every comparison of

@@ -6,24 +6,37 @@
 //   kwsel_ct<ops>(buffer + at, length);   // a key of known length, not NUL-terminated
 //   kwsel_ct<ops>(std::wstring_view(text));
 //
+// The list is a constexpr character array (char, wchar_t of either width, char16_t, char32_t),
+// passed by reference as a template parameter; the key has the same character type, in any of
+// three forms: NUL-terminated (read up to one past the longest token, never past its
+// terminator), a pointer and a length (only [key, key + length) is read; every character counts,
+// and a NUL matches no character of a token) or a string view. Every key form is constexpr: with
+// a key known at compile time the answer is a constant expression.
+//
 // Needs C++17 (an `auto` template parameter, `if constexpr`); g++'s and clang's default limits of
 // compile-time evaluation suffice for every list it takes, in every character type (no
-// -fconstexpr-steps, no -fconstexpr-ops-limit). Every key form is constexpr: with a key known at
-// compile time the answer is a constant expression. Its limits are the constants kwsel_ct_max_*
+// -fconstexpr-steps, no -fconstexpr-ops-limit). Its limits are the constants kwsel_ct_max_*
 // below: the characters of the longest token, the distinct leading parts of the tokens (at the
 // limit, about 5900 keywords of seven letters) and the characters of the list's array. The
 // compile time and memory by list size are tabled in docs/compiled.md (at 1000 such keywords,
 // about 1 s and 120 MB).
 //
 // The compiler lists every distinct leading part of the tokens, each with its answer, and places
-// them in a table by a perfect hash (kwsel/kwsel_ct_detail.h says how). A match reads the key
-// once, packing its characters into 64-bit words, then loads one bucket multiplier and one slot
-// and compares words: a key that is not the part stored there selects nothing.
+// them in a table by a perfect hash (kwsel/kwsel_ct_detail.h, the machinery, says how). A match
+// reads the key once, packing its characters into 64-bit words, then loads one bucket multiplier
+// and one slot and compares words: a key that is not the part stored there selects nothing.
 //
-// The list is a constexpr character array (char, wchar_t of either width, char16_t, char32_t),
-// passed by reference as a template parameter; the key has the same character type. A list it
-// cannot take fails to compile with one of the static_asserts of kwsel_ct_detail::refusal below;
-// kwsel_ct_fits<list> says beforehand whether it compiles.
+// A list it cannot take fails to compile with the first of these messages that applies, and no
+// error from inside the machinery; kwsel_ct_fits<list, rule> says beforehand whether it compiles:
+//   kwsel_ct: the list must be a constexpr array of char, wchar_t, char16_t or char32_t
+//   kwsel_ct: the rule is kwsel_first, or kwsel_unique and kwsel_fold_case combined with |
+//   kwsel_ct: the list's array is longer than the 65536 characters it handles
+//   kwsel_ct: the list must end with a NUL character
+//   kwsel_ct: a token of the list is longer than the 64 characters it handles
+//   kwsel_ct: the list has more distinct leading parts than the 32768 it handles
+//   kwsel_ct: no collision-free hash found for this list; shorten it or split it
+// and kwsel_ct_checked, for a list with a token no key selects under the rule:
+//   kwsel_ct_checked: a token of the list can never be selected under this rule; ...
 #pragma once
 
 // Below C++17 the whole header is skipped for the one #error at its end, so that is the only
@@ -31,9 +44,7 @@
 #if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) >= 201703L
 
 #include <cstddef>  // size_t
-#include <cstdint>
 #include <string_view>
-#include <type_traits>  // enable_if_t
 
 #include "kwsel/attributes.h"
 #include "kwsel/kwsel.h"  // kwsel_none, kwsel_ambiguous
@@ -55,15 +66,13 @@ inline constexpr unsigned kwsel_fold_case = 2;
 #define KWSEL_CT_MAX_LIST_ARRAY 65536  // characters of the list's array, its NUL included
 #define KWSEL_CT_MAX_PARTS 32768       // distinct leading parts, the empty key included
 #define KWSEL_CT_MAX_LONGEST 64        // characters of the longest token
-#define KWSEL_CT_TEXT(...) #__VA_ARGS__
-#define KWSEL_CT_STRING(...) KWSEL_CT_TEXT(__VA_ARGS__)
 
 // The limits keep every compile-time evaluation within both compilers' default budgets, in every
 // character type and packing width, with a margin of a fifth under each: clang counts steps,
 // 1,048,576 per constant expression (-fconstexpr-steps), and a list at all three limits needs at
 // most about 800,000 (76%); g++ counts operations, 33,554,432 per constant expression
 // (-fconstexpr-ops-limit), and such a list needs at most about 25 million (75%, with characters
-// of 32 bits; 12 to 15 million at 8 and 16); g++'s 262,144 iterations per loop
+// of 32 bits; 11.3 to 14.5 million at 8 and 16); g++'s 262,144 iterations per loop
 // (-fconstexpr-loop-limit) no loop comes near. So kwsel_ct_fits is what compiles. The trie
 // walk costs a few steps per character of the list, the placement and the table a few per
 // distinct part, whatever its width (its words are copied in one statement).
@@ -71,37 +80,8 @@ inline constexpr size_t kwsel_ct_max_list_array = KWSEL_CT_MAX_LIST_ARRAY;
 inline constexpr size_t kwsel_ct_max_parts = KWSEL_CT_MAX_PARTS;
 inline constexpr size_t kwsel_ct_max_longest = KWSEL_CT_MAX_LONGEST;
 
-// The machinery, which reads the rules and the limits above.
+// The machinery, which reads the rules and the limits above; nothing in it is for a user to name.
 #include "kwsel/kwsel_ct_detail.h"
-
-namespace kwsel_ct_detail {
-
-constexpr unsigned all_rules = kwsel_unique | kwsel_fold_case;
-
-// What a list kwsel_ct cannot take gets: the first of these messages that applies, and no error
-// from inside the machinery, which reads the list only once the checks before it hold.
-template <const auto& list, unsigned Rule>
-struct refusal {
-  using facts = analysis<list, Rule>;
-  static_assert((Rule & ~all_rules) == 0,
-                "kwsel_ct: the rule is kwsel_first, or kwsel_unique and kwsel_fold_case combined "
-                "with |");
-  static_assert(facts::within_array,
-                "kwsel_ct: the list's array is longer than the " KWSEL_CT_STRING(
-                    KWSEL_CT_MAX_LIST_ARRAY) " characters it handles");
-  static_assert(!facts::within_array || facts::shape.terminated,
-                "kwsel_ct: the list must end with a NUL character");
-  static_assert(!facts::within_array || facts::shape.longest <= kwsel_ct_max_longest,
-                "kwsel_ct: a token of the list is longer than the " KWSEL_CT_STRING(
-                    KWSEL_CT_MAX_LONGEST) " characters it handles");
-  static_assert(!facts::within_shape || facts::within_parts,
-                "kwsel_ct: the list has more distinct leading parts than the " KWSEL_CT_STRING(
-                    KWSEL_CT_MAX_PARTS) " it handles");
-  static_assert(!facts::within_parts || facts::placed.found,
-                "kwsel_ct: no collision-free hash found for this list; shorten it or split it");
-};
-
-}  // namespace kwsel_ct_detail
 
 // Whether kwsel_ct compiles for `list`: exactly the lists it takes, so a caller that builds lists
 // of any size can offer kwsel_ct where it fits.
@@ -115,112 +95,45 @@ constexpr bool kwsel_ct_fits = kwsel_ct_detail::analysis<list, rule>::fits;
 template <const auto& list, unsigned rule = kwsel_first>
 constexpr int kwsel_ct_unselectable = kwsel_ct_detail::compiled<list, rule>::unselectable;
 
-namespace kwsel_ct_detail {
-
-// kwsel_ct_checked's rule, once the list is checked.
-template <const auto& list, unsigned Rule>
-struct checked_rule {
-  static_assert(kwsel_ct_unselectable<list, Rule> < 0,
-                "kwsel_ct_checked: a token of the list can never be selected under this rule; "
-                "kwsel_ct_unselectable<list, rule> is its index");
-  static constexpr unsigned value = Rule;
-};
-
-}  // namespace kwsel_ct_detail
-
 // kwsel(key, list) for a list known at compile time, expanded at the call site: the index of the
-// first token of `list` of which `key` is a leading part, or kwsel_none. Reads the key's
-// characters one by one up to one past the longest token, never past its terminator. Another
-// rule changes only the answers in the table (kwsel_unique: kwsel_ambiguous where the key leads
-// two tokens or more and equals none).
+// first token of `list` of which `key` is a leading part, or kwsel_none. Another rule changes
+// only the answers in the table (kwsel_unique: kwsel_ambiguous where the key leads two tokens or
+// more and equals none).
 template <const auto& list, unsigned rule = kwsel_first>
 KWSEL_ALWAYS_INLINE constexpr int kwsel_ct(const kwsel_ct_detail::char_of<list>* key) {
-  using form = kwsel_ct_detail::compiled<list, rule>;
-  if constexpr (form::empty) {
-    return kwsel_none;
-  } else {
-    uint64_t word[form::words] = {};
-    size_t length = 0;
-    uint32_t c = kwsel_ct_detail::code(key[0]);
-    // Unrolled, so the words stay in registers and each step is a load, a test and a shift. The
-    // loop stops at the terminator or at a character no token has, a single test where the
-    // character type is wider than the list's codes.
-#pragma GCC unroll kwsel_ct_max_longest
-    for (; length < form::longest; c = kwsel_ct_detail::code(key[++length])) {
-      if (!form::in_list(c)) {
-        break;
-      }
-      form::pack(word, length, form::key_code(c));
-    }
-    if (c != 0) {
-      return kwsel_none;  // longer than every token, or a character of none
-    }
-    return form::lookup(word);
-  }
+  return kwsel_ct_detail::match_terminated<list, rule>(key);
 }
 
-// The same for a key of `length` characters, not terminated (a parser's buffer): reads only
-// [key, key + length); every character counts, and a NUL matches no character of a token.
 template <const auto& list, unsigned rule = kwsel_first>
 KWSEL_ALWAYS_INLINE constexpr int kwsel_ct(const kwsel_ct_detail::char_of<list>* key,
                                            size_t length) {
-  using form = kwsel_ct_detail::compiled<list, rule>;
-  if constexpr (form::empty) {
-    return kwsel_none;
-  } else {
-    if (length > form::longest) {
-      return kwsel_none;
-    }
-    uint64_t word[form::words] = {};
-    // Bounded by the constant alone, so it unrolls as the terminated form's loop does.
-#pragma GCC unroll kwsel_ct_max_longest
-    for (size_t i = 0; i < form::longest; ++i) {
-      if (i == length) {
-        break;
-      }
-      uint32_t c = kwsel_ct_detail::code(key[i]);
-      if (!form::in_list(c)) {
-        return kwsel_none;
-      }
-      form::pack(word, i, form::key_code(c));
-    }
-    return form::lookup(word);
-  }
+  return kwsel_ct_detail::match_counted<list, rule>(key, length);
 }
 
 template <const auto& list, unsigned rule = kwsel_first>
 KWSEL_ALWAYS_INLINE constexpr int kwsel_ct(
     std::basic_string_view<kwsel_ct_detail::char_of<list>> key) {
-  return kwsel_ct<list, rule>(key.data(), key.size());
+  return kwsel_ct_detail::match_counted<list, rule>(key.data(), key.size());
 }
 
 // kwsel_ct for a list that must have no token that no key selects under the rule (the list is
 // checked where it compiles; the match is kwsel_ct's).
 template <const auto& list, unsigned rule = kwsel_first>
 KWSEL_ALWAYS_INLINE constexpr int kwsel_ct_checked(const kwsel_ct_detail::char_of<list>* key) {
-  return kwsel_ct<list, kwsel_ct_detail::checked_rule<list, rule>::value>(key);
+  return kwsel_ct_detail::match_terminated<list, kwsel_ct_detail::checked<list, rule>>(key);
 }
 
 template <const auto& list, unsigned rule = kwsel_first>
 KWSEL_ALWAYS_INLINE constexpr int kwsel_ct_checked(const kwsel_ct_detail::char_of<list>* key,
                                                    size_t length) {
-  return kwsel_ct<list, kwsel_ct_detail::checked_rule<list, rule>::value>(key, length);
+  return kwsel_ct_detail::match_counted<list, kwsel_ct_detail::checked<list, rule>>(key, length);
 }
 
 template <const auto& list, unsigned rule = kwsel_first>
 KWSEL_ALWAYS_INLINE constexpr int kwsel_ct_checked(
     std::basic_string_view<kwsel_ct_detail::char_of<list>> key) {
-  return kwsel_ct<list, kwsel_ct_detail::checked_rule<list, rule>::value>(key);
-}
-
-// A list that is no array of characters (a pointer, an array of numbers or of arrays): this
-// message, whatever the key is.
-template <const auto& list, unsigned rule = kwsel_first, class... Key>
-constexpr std::enable_if_t<!kwsel_ct_detail::is_list<list>, int> kwsel_ct(const Key&...) {
-  static_assert(kwsel_ct_detail::is_list<list>,
-                "kwsel_ct: the list must be a constexpr array of char, wchar_t, char16_t or "
-                "char32_t");
-  return kwsel_none;
+  return kwsel_ct_detail::match_counted<list, kwsel_ct_detail::checked<list, rule>>(key.data(),
+                                                                                    key.size());
 }
 
 #else

@@ -1,7 +1,7 @@
 // kwsel_ct's machinery: the walk that lists a list's distinct leading parts, their packing into
-// words, the hash, the placement of the parts in a table, and the match over it. A user reads
-// kwsel/kwsel_ct.h (the contract, the rules, the limits), which includes this file once it has
-// defined them; nothing here is for a user to name.
+// words, the hash, the placement of the parts in a table, the refusals of a list it cannot take,
+// and the match over the table. A user reads kwsel/kwsel_ct.h (the contract, the rules, the
+// limits), which includes this file once it has defined them; nothing here is for a user to name.
 //
 // The answer of kwsel (the first token of which the key is a leading part) depends only on the
 // key's first L + 1 characters, L being the longest token: a longer key matches nothing. So the
@@ -39,10 +39,6 @@ namespace kwsel_ct_detail {
 constexpr size_t single_level_parts = 128;  // up to here one bucket is tried first
 constexpr int single_level_trials = 64;     // multipliers tried per table size, one bucket
 constexpr int bucket_trials = 4096;         // multipliers tried per bucket, two levels
-
-// The messages of a list kwsel_ct cannot take, stated in kwsel/kwsel_ct.h.
-template <const auto& list, unsigned Rule>
-struct refusal;
 
 template <class Char>
 constexpr bool is_character =
@@ -613,8 +609,40 @@ struct analysis {
   static constexpr bool fits = within_parts && placed.found;
 };
 
+// A static_assert's message takes only literals: the limits are spelled into it from their macros.
+#define KWSEL_CT_TEXT(...) #__VA_ARGS__
+#define KWSEL_CT_STRING(...) KWSEL_CT_TEXT(__VA_ARGS__)
+
+constexpr unsigned all_rules = kwsel_unique | kwsel_fold_case;
+
+// What a list kwsel_ct cannot take gets: the first of these messages that applies, and no error
+// from inside the machinery, which reads the list only once the checks before it hold.
+template <const auto& list, unsigned Rule>
+struct refusal {
+  using facts = analysis<list, Rule>;
+  static_assert((Rule & ~all_rules) == 0,
+                "kwsel_ct: the rule is kwsel_first, or kwsel_unique and kwsel_fold_case combined "
+                "with |");
+  static_assert(facts::within_array,
+                "kwsel_ct: the list's array is longer than the " KWSEL_CT_STRING(
+                    KWSEL_CT_MAX_LIST_ARRAY) " characters it handles");
+  static_assert(!facts::within_array || facts::shape.terminated,
+                "kwsel_ct: the list must end with a NUL character");
+  static_assert(!facts::within_array || facts::shape.longest <= kwsel_ct_max_longest,
+                "kwsel_ct: a token of the list is longer than the " KWSEL_CT_STRING(
+                    KWSEL_CT_MAX_LONGEST) " characters it handles");
+  static_assert(!facts::within_shape || facts::within_parts,
+                "kwsel_ct: the list has more distinct leading parts than the " KWSEL_CT_STRING(
+                    KWSEL_CT_MAX_PARTS) " it handles");
+  static_assert(!facts::within_parts || facts::placed.found,
+                "kwsel_ct: no collision-free hash found for this list; shorten it or split it");
+};
+
+#undef KWSEL_CT_STRING
+#undef KWSEL_CT_TEXT
+
 // The compiled form of `list` under `Rule`: the tables and the match. Its base states the
-// messages of a list it cannot take (kwsel/kwsel_ct.h), before any member here is evaluated.
+// messages of a list it cannot take, before any member here is evaluated.
 template <const auto& list, unsigned Rule = kwsel_first>
 struct compiled : refusal<list, Rule> {
   using facts = analysis<list, Rule>;
@@ -750,4 +778,82 @@ struct compiled : refusal<list, Rule> {
   }
 };
 
+// kwsel_ct_checked's rule, once the list is checked.
+template <const auto& list, unsigned Rule>
+struct checked_rule {
+  static_assert(compiled<list, Rule>::unselectable < 0,
+                "kwsel_ct_checked: a token of the list can never be selected under this rule; "
+                "kwsel_ct_unselectable<list, rule> is its index");
+  static constexpr unsigned value = Rule;
+};
+
+template <const auto& list, unsigned Rule>
+constexpr unsigned checked = checked_rule<list, Rule>::value;
+
+// The match of a NUL-terminated key: reads the key's characters one by one up to one past the
+// longest token, never past its terminator.
+template <const auto& list, unsigned Rule>
+KWSEL_ALWAYS_INLINE constexpr int match_terminated(const char_of<list>* key) {
+  using form = compiled<list, Rule>;
+  if constexpr (form::empty) {
+    return kwsel_none;
+  } else {
+    uint64_t word[form::words] = {};
+    size_t length = 0;
+    uint32_t c = code(key[0]);
+    // Unrolled, so the words stay in registers and each step is a load, a test and a shift. The
+    // loop stops at the terminator or at a character no token has, a single test where the
+    // character type is wider than the list's codes.
+#pragma GCC unroll kwsel_ct_max_longest
+    for (; length < form::longest; c = code(key[++length])) {
+      if (!form::in_list(c)) {
+        break;
+      }
+      form::pack(word, length, form::key_code(c));
+    }
+    if (c != 0) {
+      return kwsel_none;  // longer than every token, or a character of none
+    }
+    return form::lookup(word);
+  }
+}
+
+// The match of a key of `length` characters, not terminated: reads only [key, key + length).
+template <const auto& list, unsigned Rule>
+KWSEL_ALWAYS_INLINE constexpr int match_counted(const char_of<list>* key, size_t length) {
+  using form = compiled<list, Rule>;
+  if constexpr (form::empty) {
+    return kwsel_none;
+  } else {
+    if (length > form::longest) {
+      return kwsel_none;
+    }
+    uint64_t word[form::words] = {};
+    // Bounded by the constant alone, so it unrolls as the terminated form's loop does.
+#pragma GCC unroll kwsel_ct_max_longest
+    for (size_t i = 0; i < form::longest; ++i) {
+      if (i == length) {
+        break;
+      }
+      uint32_t c = code(key[i]);
+      if (!form::in_list(c)) {
+        return kwsel_none;
+      }
+      form::pack(word, i, form::key_code(c));
+    }
+    return form::lookup(word);
+  }
+}
+
 }  // namespace kwsel_ct_detail
+
+// kwsel_ct on a list that is no array of characters (a pointer, an array of numbers or of arrays):
+// the key forms of kwsel/kwsel_ct.h drop out for it (char_of has no type), and this overload, which
+// takes any key, gives the one message.
+template <const auto& list, unsigned rule = kwsel_first, class... Key>
+constexpr std::enable_if_t<!kwsel_ct_detail::is_list<list>, int> kwsel_ct(const Key&...) {
+  static_assert(kwsel_ct_detail::is_list<list>,
+                "kwsel_ct: the list must be a constexpr array of char, wchar_t, char16_t or "
+                "char32_t");
+  return kwsel_none;
+}
