@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Checks that every file of the repository that the README and docs/ name in their code exists.
+"""Checks that every file of the repository that the README and docs/ name in their code exists,
+and that every link between the pages reaches a file and, with an anchor, one of its headings.
 
 usage: tests/checks/check_doc_paths.py SOURCE_DIR
 
@@ -10,7 +11,9 @@ name that kwsel/include resolves (`kwsel/kwsel_ct.h`); or when it is the tail of
 exists, which a page names inside a folder it has just named (`tests/gate_test.py` of
 `suite/gate/`). A word with a placeholder (`<`, `*`, `{`, `$`) or a path of a build tree
 (`build/...`) names no file of the repository.
-Each name not found is printed with its page and line, and the status is 1 if there is any.
+A link's anchor is a heading's as GitHub makes it (`#folded-case-against-gperf---ignore-case`).
+Each name or link not found is printed with its page and line, and the status is 1 if there is
+any.
 Needs nothing beyond Python's standard library.
 """
 import os
@@ -38,6 +41,22 @@ def named_paths(text):
                 continue
             if NAME.match(word):
                 yield line, word.rstrip("/")
+
+
+def links(text):
+    """(line, target, anchor) for each link of a Markdown text to a page or file of its own."""
+    for link in re.finditer(r"\]\(([^)\s]+)\)", text):
+        target = link.group(1)
+        if re.match(r"^[a-z]+:", target):
+            continue
+        target, _, anchor = target.partition("#")
+        yield text.count("\n", 0, link.start()) + 1, target, anchor
+
+
+def anchors(text):
+    """The anchors of a Markdown text's headings, as GitHub makes them."""
+    return {re.sub(r"[^\w\- ]", "", m.group(1).strip().lower()).replace(" ", "-")
+            for m in re.finditer(r"^#+ (.*)$", text, re.M)}
 
 
 def all_paths(source):
@@ -72,6 +91,18 @@ def main(argv):
             if not exists(path, paths):
                 print("%s:%d: names %s, which is no file of the repository" % (page, line, path))
                 missing += 1
+        for line, target, anchor in links(text):
+            linked = os.path.normpath(os.path.join(os.path.dirname(page), target)) if target else page
+            if not os.path.isfile(os.path.join(source, linked)):
+                print("%s:%d: links to %s, which is no file" % (page, line, target))
+                missing += 1
+                continue
+            if anchor:
+                with open(os.path.join(source, linked), encoding="utf-8") as f:
+                    if anchor not in anchors(f.read()):
+                        print("%s:%d: links to %s#%s, a heading %s does not have"
+                              % (page, line, target, anchor, linked))
+                        missing += 1
     return 1 if missing else 0
 
 
