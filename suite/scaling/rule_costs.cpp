@@ -3,12 +3,16 @@
 // kwsel_scaling's timed passes have it, so the rules' counts differ only by their matches.
 //
 // usage: kwsel_rule_costs RULE FORM WORKLOAD
+//        kwsel_rule_costs --tables
 //   RULE      first, unique, fold or unique_fold
 //   FORM      terminated, or counted (the key with its length, counted before the pass)
 //   WORKLOAD  a workload keyword (add ... sub), sux, su, stream (the suite's varied stream), or
 //             a generated set's keyword count (its stream)
 // Prints "keys N packed P sum S": the pass's key count, the characters the match packs (and the
-// folding forms fold) over all the keys, and the sum of the answers.
+// folding forms fold) over all the keys, and the sum of the answers. --tables prints, for each
+// generated set and rule, what its match reads from memory: "SET RULE parts P slots S buckets B
+// bytes N", N the bytes of the slots and of the bucket multipliers (none with one bucket), for
+// tools/counts/table_bytes.py.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -52,6 +56,24 @@ KWSEL_OUT_OF_LINE long timed_pass_counted(const wchar_t* const* keys, const size
 
 using pass = long (*)(const wchar_t* const*, const size_t*, size_t);
 
+// The memory a match of one rule reads besides the key: the slots, and the bucket multipliers
+// where there are two levels (the hash's coefficients and a single bucket's multiplier are
+// operands of the instructions).
+struct table_size {
+  size_t parts;
+  size_t slots;
+  size_t buckets;
+  size_t bytes;
+};
+
+template <const auto& list, unsigned rule>
+constexpr table_size table_size_of() {
+  using form = kwsel_ct_detail::compiled<list, rule>;
+  const size_t buckets = form::single ? 0 : size_t{1} << form::bucket_bits;
+  return table_size{form::facts::parts.count, form::slots, buckets,
+                    sizeof form::table + (form::single ? 0 : sizeof form::mults)};
+}
+
 // A list's passes: [rule][form].
 struct list_passes {
   const wchar_t* list;
@@ -59,6 +81,7 @@ struct list_passes {
   size_t longest;
   uint32_t top_code;
   pass of[4][2];
+  table_size table[4];
 };
 
 template <const auto& list>
@@ -73,7 +96,10 @@ constexpr list_passes passes_of(const char* name) {
        {timed_pass<list, kwsel_unique>, timed_pass_counted<list, kwsel_unique>},
        {timed_pass<list, kwsel_fold_case>, timed_pass_counted<list, kwsel_fold_case>},
        {timed_pass<list, kwsel_unique | kwsel_fold_case>,
-        timed_pass_counted<list, kwsel_unique | kwsel_fold_case>}}};
+        timed_pass_counted<list, kwsel_unique | kwsel_fold_case>}},
+      {table_size_of<list, kwsel_first>(), table_size_of<list, kwsel_unique>(),
+       table_size_of<list, kwsel_fold_case>(),
+       table_size_of<list, kwsel_unique | kwsel_fold_case>()}};
 }
 
 // The sets by keyword count ("ct_scaling_" cut off).
@@ -99,6 +125,16 @@ int index_of(const char* word, const char* const* words, int count) {
 int main(int argc, char** argv) {
   const char* const rules[] = {"first", "unique", "fold", "unique_fold"};
   const char* const forms[] = {"terminated", "counted"};
+  if (argc == 2 && std::strcmp(argv[1], "--tables") == 0) {
+    for (const list_passes& p : generated) {
+      for (int r = 0; r < 4; ++r) {
+        const table_size& t = p.table[r];
+        std::printf("%s %s parts %zu slots %zu buckets %zu bytes %zu\n", p.name, rules[r], t.parts,
+                    t.slots, t.buckets, t.bytes);
+      }
+    }
+    return 0;
+  }
   int rule = argc == 4 ? index_of(argv[1], rules, 4) : -1;
   int form = argc == 4 ? index_of(argv[2], forms, 2) : -1;
   if (rule < 0 || form < 0) {

@@ -7,15 +7,19 @@
 //        kwsel_scaling --list_sets
 //        kwsel_scaling --list_techniques
 //        kwsel_scaling --pass TECHNIQUE SET [any_case]
+//        kwsel_scaling --passes N TECHNIQUE SET
 //
 // --pass runs one timed pass of one technique over one set's stream (with any_case, over its keys
-// in either case), outside Google Benchmark, and prints its sum: what
-// tools/counts/scaling_callgrind.py counts the instructions of. The techniques that take letters
+// in either case), outside Google Benchmark, and prints its sum and the keys matched: what
+// tools/counts/scaling_callgrind.py counts the instructions of. --passes runs N such passes in a
+// row, so that a cache simulation (tools/counts/cache_callgrind.py) can tell the passes after the
+// first, whose tables are already cached, from the first. The techniques that take letters
 // in either case are timed on both streams: scaling/TECHNIQUE/SET and
 // scaling_any_case/TECHNIQUE/SET.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>  // atol
 #include <cstring>
 #include <string>
 #include <vector>
@@ -81,9 +85,9 @@ const scaling_set& first_set() {
   return *scaling_sets[0];
 }
 
-// One timed pass, as a benchmark iteration makes it, over the set's stream or (any_case) over its
-// keys in either case; 1 when there is no such technique or set.
-int one_pass(const char* technique, const char* set_name, bool any_case) {
+// Timed passes, each as a benchmark iteration makes it, over the set's stream or (any_case) over
+// its keys in either case; 1 when there is no such technique or set.
+int repeated_passes(const char* technique, const char* set_name, bool any_case, long passes) {
   for (size_t s = 0; s < scaling_set_count; ++s) {
     const scaling_set& set = *scaling_sets[s];
     if (std::strcmp(set.name, set_name) != 0) {
@@ -92,9 +96,12 @@ int one_pass(const char* technique, const char* set_name, bool any_case) {
     for (size_t t = 0; t < set.technique_count; ++t) {
       if (std::strcmp(set.techniques[t].name, technique) == 0) {
         const wchar_t* const* keys = any_case ? set.stream_keys_any_case : set.stream_keys;
-        opaque(keys);
-        long sum = set.techniques[t].timed(keys, set.stream_length);
-        std::printf("%ld %zu\n", sum, set.stream_length);
+        long sum = 0;
+        for (long p = 0; p < passes; ++p) {
+          opaque(keys);
+          sum += set.techniques[t].timed(keys, set.stream_length);
+        }
+        std::printf("%ld %zu\n", sum, set.stream_length * static_cast<size_t>(passes));
         return 0;
       }
     }
@@ -115,10 +122,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 4 && std::strcmp(argv[1], "--pass") == 0) {
-    return one_pass(argv[2], argv[3], false);
+    return repeated_passes(argv[2], argv[3], false, 1);
+  }
+  if (argc == 5 && std::strcmp(argv[1], "--passes") == 0 && std::atol(argv[2]) > 0) {
+    return repeated_passes(argv[3], argv[4], false, std::atol(argv[2]));
   }
   if (argc == 5 && std::strcmp(argv[1], "--pass") == 0 && std::strcmp(argv[4], "any_case") == 0) {
-    return one_pass(argv[2], argv[3], true);
+    return repeated_passes(argv[2], argv[3], true, 1);
   }
   // Defaults that flags on the command line override (the later setting wins).
   std::vector<char*> flags = {argv[0]};

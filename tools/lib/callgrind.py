@@ -36,6 +36,7 @@ class Profile:
         self.inclusive = {}
         self.edges = {}  # {caller: {callee: [calls, inclusive cost]}}
         self.total = 0  # every instruction collected
+        self.events = {}  # every event collected by name (Ir; with a cache simulation D1mr, ...)
         self.output = ""  # what the program wrote on standard output
 
     def per_call(self, fn):
@@ -65,6 +66,7 @@ def parse(path):
     names = {}
     caller = callee = None
     pending = False
+    event_names = []
 
     def name(entry):
         m = re.match(r"\((\d+)\)(?: (.*))?$", entry)
@@ -87,8 +89,11 @@ def parse(path):
                 caller = name(line[3:])
             elif line.startswith("cfn="):
                 callee = name(line[4:])
+            elif line.startswith("events:"):
+                event_names = line.split()[1:]
             elif line.startswith(("summary:", "totals:")):
                 profile.total = int(line.split()[1])
+                profile.events = dict(zip(event_names, (int(v) for v in line.split()[1:])))
             elif line.startswith("calls="):
                 n = int(line[6:].split()[0])
                 profile.calls[callee] = profile.calls.get(callee, 0) + n
@@ -97,15 +102,17 @@ def parse(path):
     return profile
 
 
-def run(cmd, executable=None, collect=None):
+def run(cmd, executable=None, collect=None, options=()):
     """Runs cmd (argv[0] as given, the program from `executable`) under callgrind: a Profile.
-    `collect`, a function name pattern, counts only inside the functions it matches."""
+    `collect`, a function name pattern, counts only inside the functions it matches; `options`
+    are callgrind's own (such as --cache-sim=yes), before the program."""
     fd, out_file = tempfile.mkstemp(prefix="kwsel-callgrind.")
     os.close(fd)
     try:
         valgrind = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_file]
         if collect is not None:
             valgrind.append("--toggle-collect=" + collect)
+        valgrind += list(options)
         link_dir = None
         if executable is not None:
             # The program sees valgrind's first argument as argv[0], and its length shifts where

@@ -35,6 +35,11 @@ pass_sum() { "$program" --pass "$@" | cut -d' ' -f1; }
 [ "$(pass_sum gperf "$1")" != "$(pass_sum gperf "$1" any_case)" ] ||
   fail "gperf's pass over the set $1 in either case sums as over its stream"
 "$program" --pass gperf "$1" other_case >/dev/null 2>&1 && fail "--pass took other_case"
+# Three passes in a row sum three times one pass's selections over three times its keys.
+read -r one_sum one_keys <<<"$("$program" --pass kwsel_ct "$1")"
+[ "$("$program" --passes 3 kwsel_ct "$1")" = "$((3 * one_sum)) $((3 * one_keys))" ] ||
+  fail "--passes 3 kwsel_ct $1: $("$program" --passes 3 kwsel_ct "$1"), one pass: $one_sum $one_keys"
+"$program" --passes 0 kwsel_ct "$1" >/dev/null 2>&1 && fail "--passes took 0"
 
 "$program" '--benchmark_filter=^scaling/(_tcscmp|gperf)/' --benchmark_min_time=0.001 \
   --benchmark_repetitions=2 --benchmark_out="$work/scaling.json" --benchmark_out_format=json \
