@@ -647,6 +647,37 @@ TEST(KwselCompiled, TakesListsWhoseWordsTopCharactersWouldCancelInASum) {
   EXPECT_EQ(analysis<ct_top_32_u32>::words, 2u);
 }
 
+// One bucket is tried up to 128 parts, in tables up to 1024 slots; past either, two levels. Each
+// list was picked from generated ones for where its table falls: 128 parts whose one bucket
+// takes 1024 slots; 129 parts, and 128 parts, each with a single multiplier that a search one
+// step further (129 parts; 2048 slots) finds, and which therefore take two levels.
+inline constexpr wchar_t ct_one_bucket_at_limits[] =
+    L"iszvmzz|pmi|xqiacp|rtvruav|feul|bxaxp|jwiy|cklbvr|ddvs|xisysr|gyscxuu|lvf|fjjwlqb|byexx|"
+    L"cnftmyd|zsfzq|wjv|jzpkwvb|jmwbb|loo|pnajy|fgmwup|ovmzpz|vdqaog|eyyvn|fjjwlqbf|cnftmyds|loot|"
+    L"jmwbbl";
+inline constexpr wchar_t ct_one_part_past_one_bucket[] =
+    L"gan|aepriz|xka|pjdagm|ccwa|gewhl|rgshppu|xqqkt|lbg|koqbgm|qnslqby|qoubrad|mwahl|hlmvhb|bipn|"
+    L"tquxpnw|arpobe|igosr|stbmjt|hqceu|hiasxz|ofioybs|tjhc|awa|lbl|pzcs|awas|igosrv|hlmvhbn|tjhct|"
+    L"lbgc|ccwal";
+inline constexpr wchar_t ct_one_bucket_past_its_slots[] =
+    L"udiblyw|zaoftb|nqecy|zfjormw|dsfbx|ixksxb|zptijnu|qchi|onf|sko|fxfms|lrmm|css|qzcicek|mac|"
+    L"vrod|qwkxtd|wuxfcbq|zwzlkg|xjpywqj|rpt|mjfqeh|ypuhv|axjs|ido|zaoftbe|zfjormwq|zptijnus|"
+    L"xjpywqjb|wuxfcbqm|ypuhvt|vrode|ypuhvtl";
+
+TEST(KwselCompiled, OneBucketUpTo128PartsAnd1024Slots) {
+  using kwsel_ct_detail::analysis;
+  EXPECT_EQ(analysis<ct_one_bucket_at_limits>::parts.count, 128u);
+  EXPECT_EQ(analysis<ct_one_bucket_at_limits>::placed.layout.bucket_bits, 0u);
+  EXPECT_EQ(analysis<ct_one_bucket_at_limits>::placed.layout.slot_bits, 10u);
+  EXPECT_EQ(analysis<ct_one_part_past_one_bucket>::parts.count, 129u);
+  EXPECT_GT(analysis<ct_one_part_past_one_bucket>::placed.layout.bucket_bits, 0u);
+  EXPECT_EQ(analysis<ct_one_bucket_past_its_slots>::parts.count, 128u);
+  EXPECT_GT(analysis<ct_one_bucket_past_its_slots>::placed.layout.bucket_bits, 0u);
+  expect_rule_on_every_part<ct_one_bucket_at_limits>("ct_one_bucket_at_limits");
+  expect_rule_on_every_part<ct_one_part_past_one_bucket>("ct_one_part_past_one_bucket");
+  expect_rule_on_every_part<ct_one_bucket_past_its_slots>("ct_one_bucket_past_its_slots");
+}
+
 // The answers in constant expressions, in every key form, over one bucket, two levels, and
 // characters of 16 and 32 bits: each is evaluated by the compiler (a constexpr variable), and
 // compared here at run time, so that a wrong answer fails this test rather than the build.

@@ -207,6 +207,17 @@ MUTANTS = [
            "p.word[at] |= uint64_t{code(list[i]) & kept}", "p.word[at] |= uint64_t{code(list[i])}"),
     mutant("ct-single-level-to-64-parts", "kwsel/include/kwsel/kwsel_ct_detail.h",
            "constexpr size_t single_level_parts = 128;", "constexpr size_t single_level_parts = 64;"),
+    # The shape limits of one bucket, pinned by lists at them and one past them.
+    mutant("ct-single-level-to-127-parts", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "constexpr size_t single_level_parts = 128;", "constexpr size_t single_level_parts = 127;"),
+    mutant("ct-single-level-to-129-parts", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "constexpr size_t single_level_parts = 128;", "constexpr size_t single_level_parts = 129;"),
+    mutant("ct-single-level-to-2048-slots", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "constexpr size_t small_bits = ceil_log2(single_level_parts) + 3;",
+           "constexpr size_t small_bits = ceil_log2(single_level_parts) + 4;"),
+    mutant("ct-single-level-to-512-slots", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "constexpr size_t small_bits = ceil_log2(single_level_parts) + 3;",
+           "constexpr size_t small_bits = ceil_log2(single_level_parts) + 2;"),
 
     # The compiled form's limits, public constants made from one macro each, and the generator
     # of the scaling sets held to them; the refusals every instantiation states first.
