@@ -10,16 +10,18 @@
 //             a generated set's keyword count (its stream)
 // Prints "keys N packed P sum S": the pass's key count, the characters the match packs (and the
 // folding forms fold) over all the keys, and the sum of the answers. --tables prints, for each
-// generated set and rule, what its match reads from memory: "SET RULE parts P slots S buckets B
-// bytes N", N the bytes of the slots and of the bucket multipliers (none with one bucket), for
-// tools/counts/table_bytes.py.
+// generated set and real list and each rule, what its match reads from memory: "LIST KEYWORDS
+// RULE parts P slots S buckets B bytes N", N the bytes of the slots and of the bucket multipliers
+// (none with one bucket), for tools/counts/table_bytes.py.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <iterator>  // begin, end
 #include <string>
 #include <vector>
 
+#include "bench/keyword_lists.h"      // list_token_count
 #include "bench/workload_keywords.h"  // op_list
 #include "kwsel/attributes.h"
 #include "kwsel/kwsel_ct.h"
@@ -109,7 +111,27 @@ const list_passes generated[] = {
 };
 #undef KWSEL_CT_TEST_LIST
 
+// The real lists, by name ("ct_real_" cut off), for their tables alone.
+#define KWSEL_CT_TEST_LIST(name, text) inline constexpr wchar_t name[] = L"" text;
+#include "kwsel_ct_real_lists.h"
+#undef KWSEL_CT_TEST_LIST
+#define KWSEL_CT_TEST_LIST(name, text) passes_of<name>(&#name[8]),
+const list_passes real[] = {
+#include "kwsel_ct_real_lists.h"
+};
+#undef KWSEL_CT_TEST_LIST
+
 const list_passes workload = passes_of<op_list>("workload");
+
+void print_tables(const list_passes* begin, const list_passes* end, const char* const* rules) {
+  for (const list_passes* p = begin; p != end; ++p) {
+    for (int r = 0; r < 4; ++r) {
+      const table_size& t = p->table[r];
+      std::printf("%s %zu %s parts %zu slots %zu buckets %zu bytes %zu\n", p->name,
+                  list_token_count(p->list), rules[r], t.parts, t.slots, t.buckets, t.bytes);
+    }
+  }
+}
 
 int index_of(const char* word, const char* const* words, int count) {
   for (int i = 0; i < count; ++i) {
@@ -126,13 +148,8 @@ int main(int argc, char** argv) {
   const char* const rules[] = {"first", "unique", "fold", "unique_fold"};
   const char* const forms[] = {"terminated", "counted"};
   if (argc == 2 && std::strcmp(argv[1], "--tables") == 0) {
-    for (const list_passes& p : generated) {
-      for (int r = 0; r < 4; ++r) {
-        const table_size& t = p.table[r];
-        std::printf("%s %s parts %zu slots %zu buckets %zu bytes %zu\n", p.name, rules[r], t.parts,
-                    t.slots, t.buckets, t.bytes);
-      }
-    }
+    print_tables(std::begin(generated), std::end(generated), rules);
+    print_tables(std::begin(real), std::end(real), rules);
     return 0;
   }
   int rule = argc == 4 ? index_of(argv[1], rules, 4) : -1;

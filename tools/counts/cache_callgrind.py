@@ -20,7 +20,8 @@ import concurrent.futures
 import os
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
 sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import callgrind  # noqa: E402
 import cli  # noqa: E402

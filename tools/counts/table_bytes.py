@@ -1,15 +1,16 @@
 #!/usr/bin/python3
-"""Prints what a match reads from memory besides its key, per keyword, over every generated set:
-kwsel_ct's table under each rule beside the tables gperf generated for the set, as a Markdown
-table.
+"""Prints what a match reads from memory besides its key, per keyword, over every generated set
+and real list: kwsel_ct's table under each rule beside the tables gperf generated for the list,
+as Markdown tables.
 
 usage: tools/counts/table_bytes.py [BUILD]
 
-BUILD is a build tree with kwsel_rule_costs and the generated sets built (default
+BUILD is a build tree with kwsel_rule_costs and kwsel_scaling's sets built (default
 build/linux-x64). kwsel_ct's bytes are its slots and, with two levels, its bucket multipliers,
 as `BUILD/suite/scaling/kwsel_rule_costs --tables` gives them from the compiled tables
-themselves. gperf's are counted from the code it generated for the set
-(BUILD/suite/scaling/sets/nCOUNT/keywords_gperf.inc, keywords_gperf_icase.inc): its word list (a
+themselves. gperf's are counted from the code it generated for the list
+(BUILD/suite/scaling/sets/nCOUNT/ for a generated set, BUILD/suite/scaling/sets/NAME/ for a real
+list; keywords_gperf.inc, keywords_gperf_icase.inc): its word list (a
 pointer and an int an entry, 16 bytes on a 64-bit target), its table of lengths, its table of
 character values, the keywords' text with their terminators (the empty name once) and, with
 --ignore-case, its table of lower cases. gperf's code and kwsel_ct's hash coefficients are
@@ -20,7 +21,8 @@ import re
 import subprocess
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
 sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
 import cli  # noqa: E402
 
@@ -68,14 +70,16 @@ def main(argv):
     if not os.access(program, os.X_OK):
         ap.error("no %s: build the target kwsel_rule_costs" % program)
     tables = {}
+    counts = {}
     for line in subprocess.run([program, "--tables"], capture_output=True, text=True,
                                check=True).stdout.splitlines():
-        name, rule, _, parts, _, slots, _, buckets, _, size = line.split()
+        name, keywords, rule, _, parts, _, slots, _, buckets, _, size = line.split()
         tables[(name, rule)] = (int(parts), int(slots), int(buckets), int(size))
-    sets = list(dict.fromkeys(name for name, _ in tables))
-    counts = {s: int(s) for s in sets}
+        counts[name] = int(keywords)
+    sets = list(counts)
+    # A generated set is named by its count, its files in nCOUNT/; a real list by its name.
+    heads = " | ".join(s if s.isdigit() else "%s (%d)" % (s, counts[s]) for s in sets)
 
-    heads = " | ".join(sets)
     print("| bytes per keyword | " + heads + " |")
     print("|---|" + "---:|" * len(sets))
     for rule in RULES:
@@ -85,7 +89,8 @@ def main(argv):
                             ("gperf --ignore-case", "keywords_gperf_icase.inc")):
         cells = []
         for s in sets:
-            path = os.path.join(args.build, "suite", "scaling", "sets", "n" + s, file)
+            path = os.path.join(args.build, "suite", "scaling", "sets",
+                                ("n" + s) if s.isdigit() else s, file)
             cells.append("%.1f" % (gperf_bytes(path) / counts[s]) if os.path.exists(path) else "")
         print("| %s | " % technique + " | ".join(cells) + " |")
     print()
@@ -99,7 +104,7 @@ def main(argv):
             for s in sets) + " |")
     same = all(tables[(s, r)] == tables[(s, "first")] for s in sets for r in RULES)
     print()
-    print("Every rule's table has the same shape on every set." if same else
+    print("Every rule's table has the same shape on every list." if same else
           "The rules' tables differ in shape: see kwsel_rule_costs --tables.")
     return 0
 
