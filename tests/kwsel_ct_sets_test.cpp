@@ -1,10 +1,11 @@
 // Pins down that kwsel_ct is exact on the generated keyword sets, 10 to 4000 keywords, and on the
-// real lists of the scaling sets (C and C++'s keywords, SQL's key words), in one character type
-// (KWSEL_CT_SETS_TYPE: wide, narrow, u16 or u32; the build makes one program per type): every
-// distinct leading part, each extended by every character of the list, by characters of none and
-// by those one bit 5 away from a list's characters other than letters, and random misses, in
-// every key form, each key ending where an unreadable page begins, so a read past the key faults.
-// With KWSEL_CT_SETS_RULES (one program) the same under each rule besides the walker's.
+// real lists of the scaling sets (C and C++'s keywords, git's commands and options, SQL's key
+// words), in one character type (KWSEL_CT_SETS_TYPE: wide, narrow, u16 or u32; the build makes
+// one program per type): every distinct leading part, each extended by every character of the list,
+// by characters of none and by those one bit 5 away from a list's characters other than letters,
+// and random misses, in every key form, each key ending where an unreadable page begins, so a read
+// past the key faults. With KWSEL_CT_SETS_RULES (one program) the same under each rule besides the
+// walker's.
 #include <gtest/gtest.h>
 #include <sys/mman.h>  // mmap, mprotect
 #include <unistd.h>    // sysconf

@@ -17,7 +17,7 @@ source "$(dirname "$0")/../../tests/technique_list.sh"
 "$program" --list_sets >"$work/sets.txt" || fail "--list_sets ended with $?"
 [ "$(cut -d' ' -f1 "$work/sets.txt" | head -n $#)" = "$(printf '%s\n' "$@")" ] ||
   fail "sets listed: $(cat "$work/sets.txt")"
-for real in c_cpp sql; do
+for real in c_cpp git sql; do
   tail -n +$(($# + 1)) "$work/sets.txt" | grep -q "^$real " ||
     fail "no real list $real after the generated sets"
 done

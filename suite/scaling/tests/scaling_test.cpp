@@ -90,16 +90,18 @@ TEST(ScalingSets, TheBuildMadeTheGeneratedSetsInGrowingOrderThenTheRealLists) {
     EXPECT_GT(set.keyword_count, previous) << set.name;
     previous = set.keyword_count;
   }
-  EXPECT_GE(real.size(), 2u) << "the real lists: C and C++'s keywords, SQL's key words";
 }
 
 // The real lists are the languages' own: a few keywords each list must hold, some in a form that
-// a reading of the file could spoil (an underscore, a capital, a digit).
+// a reading of the file could spoil (an underscore, a capital, a digit, two dashes).
 TEST(ScalingSets, RealListsHoldTheirLanguagesKeywords) {
   const std::map<std::string, std::vector<std::wstring>> expected = {
       {"c_cpp",
        {L"_Bool", L"_Static_assert", L"char8_t", L"co_await", L"do", L"double", L"reinterpret_cast",
         L"xor_eq"}},
+      {"git",
+       {L"--all", L"--allow-empty", L"--committer-date-is-author-date", L"merge", L"merge-base",
+        L"mergetool", L"p4", L"sh-i18n"}},
       {"sql", {L"select", L"in", L"include", L"int", L"current_timestamp", L"xmlserialize"}},
   };
   for (const auto& [name, words] : expected) {
