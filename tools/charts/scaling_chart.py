@@ -15,7 +15,7 @@ ns per match is the median time of one pass over a set's stream (over the rounds
 Benchmark's median aggregate, or the median of the single runs, in a file of the program's own)
 divided by the stream's length (the counter "keys"). The slope is the least-squares slope of
 log(ns per match) against log(keyword count) over the generated sets: 0 means flat, 1 linear in
-the count. A set named otherwise than by its count, a real list (c_cpp, sql) or a user's set
+the count. A set named otherwise than by its count, a real list (c_cpp, git, sql) or a user's set
 (KWSEL_USER_KEYWORDS, named user), is drawn as open markers at its keyword count, labelled with
 its name, left out of the slopes, and its column is headed by its name and count. A line's colour
 is its technique's family, as the program lists it: grey the baseline, blues kwsel's walking
