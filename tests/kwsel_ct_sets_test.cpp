@@ -1,4 +1,5 @@
-// Pins down that kwsel_ct is exact on the generated keyword sets, 10 to 4000 keywords, and on the
+// Pins down that kwsel_ct is exact on the generated keyword sets (the build's KWSEL_SCALING_COUNTS:
+// 10 to 4000 keywords by default; the checks of the largest name the set of 4000) and on the
 // real lists of the scaling sets (C and C++'s keywords, git's commands and options, SQL's key
 // words), in one character type (KWSEL_CT_SETS_TYPE: wide, narrow, u16 or u32; the build makes
 // one program per type): every distinct leading part, each extended by every character of the list,
@@ -232,16 +233,12 @@ size_t expect_exact_on(const guarded_page& g, const char* name) {
 
 template <unsigned rule>
 size_t expect_exact_on_every_set(const guarded_page& g) {
-  return expect_exact_on<SET(ct_scaling_10), rule>(g, "10 keywords") +
-         expect_exact_on<SET(ct_scaling_30), rule>(g, "30 keywords") +
-         expect_exact_on<SET(ct_scaling_100), rule>(g, "100 keywords") +
-         expect_exact_on<SET(ct_scaling_300), rule>(g, "300 keywords") +
-         expect_exact_on<SET(ct_scaling_1000), rule>(g, "1000 keywords") +
-         expect_exact_on<SET(ct_scaling_4000), rule>(g, "4000 keywords")
-#define KWSEL_CT_TEST_LIST(name, text) +expect_exact_on<SET(name), rule>(g, #name)
+  size_t keys = 0;
+#define KWSEL_CT_TEST_LIST(name, text) keys += expect_exact_on<SET(name), rule>(g, #name);
 #include "kwsel_ct_real_lists.h"
+#include "kwsel_ct_sets.h"
 #undef KWSEL_CT_TEST_LIST
-      ;
+  return keys;
 }
 
 TEST(KwselCompiledSets, SelectsTheFirstTokenOfEachLeadingPartAndReadsNoFurtherThanTheKey) {
