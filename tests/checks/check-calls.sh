@@ -7,10 +7,9 @@
 # usage: check-calls.sh OBJDUMP PROGRAM
 # shellcheck source=tests/lib/preamble.sh
 source "$(dirname "$0")/../lib/preamble.sh"
-objdump=$1
-program=$2
-listing=$work/listing
-"$objdump" -d -C --no-show-raw-insn "$program" >"$listing" || exit 1
+# shellcheck source=tests/lib/calls.sh
+source "$(dirname "$0")/../lib/calls.sh"
+disassemble "$1" "$2" || exit 1
 
 # The instructions of the function whose demangled name begins with NAME followed by "(".
 body() {
@@ -26,12 +25,6 @@ check() {
   shift
   if "$@"; then echo "ok   $what"; else fail "$what"; fi
 }
-
-# A call, as GNU objdump (call, tab or spaces, the address) and LLVM's (callq, tab, 0x and the
-# address) write it for x86, and arm64's branch with link: bl to an address, blr to a register.
-call='(call[lq]?|bl)[[:space:]]+'
-address='(0x)?[0-9a-f]+'
-indirect_call='(call[lq]?[[:space:]]+\*|blr[[:space:]]+[xw][0-9])'
 
 has_function() { [ -n "$(body "$1")" ]; }
 calls_function() { body "$1" | grep -qE "$call$address <$2\("; }

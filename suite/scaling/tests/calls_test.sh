@@ -6,11 +6,10 @@
 # usage: calls_test.sh OBJDUMP KWSEL_SCALING SET_COUNT
 # shellcheck source=tests/lib/preamble.sh
 source "$(dirname "$0")/../../../tests/lib/preamble.sh"
-objdump=$1
-program=$2
+# shellcheck source=tests/lib/calls.sh
+source "$(dirname "$0")/../../../tests/lib/calls.sh"
+disassemble "$1" "$2" || exit 1
 set_count=$3
-listing=$work/listing
-"$objdump" -d -C --no-show-raw-insn "$program" >"$listing" || exit 1
 
 # The bodies of the timed passes of one technique, one per set, each ended by a line "@@".
 passes() {
@@ -39,12 +38,11 @@ each_pass() {
   ' || fail "a timed pass of $technique: ${negate:+no }$pattern"
 }
 
-# llvm-objdump writes the target as 0x<address>, objdump without the 0x.
-each_pass kwsel_fn_index 'call[lq]?[[:space:]]+(0x)?[0-9a-f]+ <kwsel_fn\('
-each_pass kwsel_n_fn_index 'call[lq]?[[:space:]]+(0x)?[0-9a-f]+ <kwsel_n_fn\('
-each_pass kwsel_a_fn_index 'call[lq]?[[:space:]]+(0x)?[0-9a-f]+ <kwsel_a_fn\('
-each_pass kwsel_index 'call[lq]?[[:space:]].*<kwsel(_fn|_n_fn|_a_fn)?\(' not
-each_pass tcscmp_index 'call[lq]?[[:space:]].*<wcscmp'
+each_pass kwsel_fn_index "$call$address <kwsel_fn\("
+each_pass kwsel_n_fn_index "$call$address <kwsel_n_fn\("
+each_pass kwsel_a_fn_index "$call$address <kwsel_a_fn\("
+each_pass kwsel_index "$call.*<kwsel(_fn|_n_fn|_a_fn)?\(" not
+each_pass tcscmp_index "$call.*<wcscmp"
 # Link-time optimization renames the passes (".lto_priv.N": each set's are local to it) and moves
 # the hash map's throwing paths aside (".cold"); a clone made for constant arguments would be a
 # pass that no longer reads its keys.
