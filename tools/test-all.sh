@@ -19,26 +19,15 @@ if [ "${#builds[@]}" -eq 0 ]; then
   exit 1
 fi
 
-# Debian's packages each build needs besides these (every build has an entry, if only an empty
-# one: a workflow preset without one stops the test). The 32-bit build takes g++-12-multilib, not
-# g++-multilib: the latter conflicts with Debian's cross compilers.
-common_packages="cmake ninja-build googletest clang-format binutils perl"
-packages_of() {
-  case $1 in
-    linux-x64) echo "g++ libgtest-dev valgrind libbenchmark-dev gperf re2c libabsl-dev python3 python3-matplotlib python3-scipy pkgconf" ;;
-    linux-x86) echo "g++ g++-12-multilib linux-libc-dev:i386" ;;
-    mingw-x64) echo "g++-mingw-w64-x86-64-posix wine wine64" ;;
-    mingw-x86) echo "g++-mingw-w64-i686-posix wine wine32:i386" ;;
-    linux-asan) echo "g++" ;;
-    fuzz) echo "clang libclang-rt-14-dev" ;;
-    linux-x64-clang) echo "clang lld libgtest-dev valgrind libbenchmark-dev gperf re2c libabsl-dev python3 python3-matplotlib python3-scipy pkgconf" ;;
-    linux-arm64) echo "g++-aarch64-linux-gnu qemu-user" ;;
-    *) return 1 ;;
-  esac
-}
+# Debian's packages each build needs besides those of every build: its line in
+# tools/lib/packages.txt (every build has one, if only an empty one: a workflow preset without one
+# stops the test).
+common_packages=$(listed_packages "every build")
+packages_of() { listed_packages "$1"; }
 for build in "${builds[@]}"; do
   if ! packages_of "$build" >/dev/null; then
-    echo "test-all.sh: no packages listed for the workflow preset $build: add it to packages_of" >&2
+    echo "test-all.sh: no packages listed for the workflow preset $build: add its line to" \
+      "tools/lib/packages.txt" >&2
     exit 1
   fi
 done

@@ -1,8 +1,31 @@
 # Installs missing Debian packages when running as root; otherwise names them and fails.
 # Packages of another architecture are named as dpkg has them (wine32:i386); require_architecture
-# enables that architecture first. Sourced by the test scripts.
+# enables that architecture first. The lists are packages.txt's, beside this file (listed_packages).
+# Sourced by the test scripts.
 
 apt_updated=0
+packages_file=$(dirname "${BASH_SOURCE[0]}")/packages.txt
+
+# listed_packages NAME: the packages of packages.txt's line NAME, a word that names another line
+# given as that line's packages; fails when the file has no such line.
+listed_packages() {
+  awk -v want="$1" '
+    /^[[:space:]]*(#|$)/ { next }
+    {
+      name = $0; sub(/:.*/, "", name)
+      list = $0; sub(/^[^:]*:/, "", list)
+      lines[name] = list
+    }
+    END {
+      if (!(want in lines)) exit 1
+      n = split(lines[want], word, " ")
+      out = ""
+      for (i = 1; i <= n; i++) out = out " " (word[i] in lines ? lines[word[i]] : word[i])
+      n = split(out, word, " ")
+      for (i = 1; i <= n; i++) printf "%s%s", word[i], (i < n ? " " : "\n")
+    }
+  ' "$packages_file"
+}
 
 missing_packages() {
   local pkg
