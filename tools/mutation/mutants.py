@@ -472,6 +472,18 @@ MUTANTS = [
     mutant("scaling-slope-takes-user", "tools/charts/scaling_chart.py",
            "slope([(keywords[s], data[t][s]) for s in generated if s in data[t]])",
            "slope([(keywords[s], data[t][s]) for s in sets if s in data[t]])"),
+    # The real lists: read from their files, named apart from the generated sets, drawn apart.
+    mutant("scaling-real-list-source-note-kept", "suite/scaling/scaling_sets.py",
+           'if not w or comments and w.startswith("#"):', "if not w:"),
+    mutant("scaling-real-list-called-generated", "suite/scaling/scaling_sets.py",
+           "read_real_list(path) + (False,)", "read_real_list(path) + (True,)"),
+    mutant("scaling-real-list-may-be-user", "suite/scaling/scaling_sets.py",
+           'not name.isidentifier() or name == "user" or', "not name.isidentifier() or"),
+    mutant("scaling-chart-real-list-in-slopes", "tools/charts/scaling_chart.py",
+           "    return set_name.isdigit()", "    return True"),
+    mutant("scaling-chart-real-list-among-generated", "tools/charts/scaling_chart.py",
+           "key=lambda s: (not is_generated(s), s == \"user\", keywords[s])",
+           "key=lambda s: (s == \"user\", keywords[s])"),
 
     # The facility as a package: installed, from source and through pkg-config (the consumer
     # tests).
