@@ -1,6 +1,6 @@
 # The build's blocks that the program, the suite and the tests would otherwise each write again:
-# link-time optimization as the program has it, gperf's perfect hash of a keyword file, and the
-# generated sets' lists as kwsel_ct takes them.
+# link-time optimization as the program has it, gperf's perfect hash and triehash's matcher of a
+# keyword file, and the generated sets' lists as kwsel_ct takes them.
 include_guard(GLOBAL)
 
 # kwsel_link_time_optimization(TARGET...)
@@ -21,6 +21,23 @@ function(kwsel_gperf output input what)
     COMMAND ${GPERF_PROGRAM} ${ARGN} --output-file=${output} ${input}
     DEPENDS ${input}
     COMMENT "gperf: perfect hash of ${what}"
+    VERBATIM)
+endfunction()
+
+# kwsel_triehash(DIR NAME INPUT WHAT [OPTION...])
+# DIR/NAME.inc: triehash's matcher of the keyword file INPUT as the function NAME, made at build
+# time with triehash's options OPTION... (its default multi-byte compares kept), and DIR/NAME.h,
+# which declares it and the scoped enumeration NAME_key of its values (scoped, so that two
+# matchers' labels can meet in one source); the build's log names it "triehash: matcher of WHAT".
+# Run in DIR, so that the code includes its header by its file name alone.
+function(kwsel_triehash dir name input what)
+  add_custom_command(
+    OUTPUT ${dir}/${name}.inc ${dir}/${name}.h
+    COMMAND ${TRIEHASH_PROGRAM} ${ARGN} --enum-class --function-name=${name}
+            --enum-name=${name}_key --code=${name}.inc --header=${name}.h ${input}
+    WORKING_DIRECTORY ${dir}
+    DEPENDS ${input}
+    COMMENT "triehash: matcher of ${what}"
     VERBATIM)
 endfunction()
 

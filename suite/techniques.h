@@ -43,6 +43,10 @@ struct keyword_set : keyword_record<ListSize> {
   int (*gperf_lookup)(const char* bytes, size_t length) = nullptr;
   // gperf's lookup generated with --ignore-case: ASCII letters of the bytes in either case.
   int (*gperf_icase_lookup)(const char* bytes, size_t length) = nullptr;
+  // triehash's matchers of `length` bytes, as gperf's: the index of the keyword they spell, or
+  // kwsel_none; the second made with --ignore-case.
+  int (*triehash_lookup)(const char* bytes, size_t length) = nullptr;
+  int (*triehash_icase_lookup)(const char* bytes, size_t length) = nullptr;
   key_matcher re2c = nullptr;         // re2c's whole-word DFA
   key_matcher re2c_prefix = nullptr;  // re2c's DFA of every leading part, set by with_re2c_prefix
   key_matcher switch_match = nullptr;
@@ -93,10 +97,11 @@ KWSEL_ALWAYS_INLINE inline int kwsel_ct_fold_index(const wchar_t* key) {
   return kwsel_ct<Set.list, kwsel_fold_case>(key);
 }
 
-// gperf hashes bytes, and the keywords are ASCII. A wide key is narrowed to char only while every
-// character is ASCII and it is no longer than the longest keyword; any other key cannot equal a
-// keyword and is a miss without hashing (narrowing a wider character would alias it to an
-// unrelated byte). Every lookup gperf made for a set goes through this narrowing.
+// gperf and triehash match bytes, and the keywords are ASCII. A wide key is narrowed to char only
+// while every character is ASCII and it is no longer than the longest keyword; any other key
+// cannot equal a keyword and is a miss without hashing (narrowing a wider character would alias
+// it to an unrelated byte). Every lookup gperf or triehash made for a set goes through this
+// narrowing.
 template <size_t Longest>
 KWSEL_ALWAYS_INLINE inline int narrowed_lookup(const wchar_t* key,
                                                int (*lookup)(const char*, size_t)) {
@@ -121,6 +126,19 @@ KWSEL_ALWAYS_INLINE inline int gperf_index(const wchar_t* key) {
 template <const auto& Set>
 KWSEL_ALWAYS_INLINE inline int gperf_icase_index(const wchar_t* key) {
   constexpr int (*lookup)(const char*, size_t) = Set.gperf_icase_lookup;
+  return narrowed_lookup<Set.longest>(key, lookup);
+}
+
+// triehash's matchers: a switch on the length, then on the bytes, 8, 4 or 1 at a time.
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int triehash_index(const wchar_t* key) {
+  constexpr int (*lookup)(const char*, size_t) = Set.triehash_lookup;
+  return narrowed_lookup<Set.longest>(key, lookup);
+}
+
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int triehash_icase_index(const wchar_t* key) {
+  constexpr int (*lookup)(const char*, size_t) = Set.triehash_icase_lookup;
   return narrowed_lookup<Set.longest>(key, lookup);
 }
 
@@ -321,6 +339,9 @@ constexpr void each_technique(Add add) {
   }
   add(Make::template entry<gperf_icase_index<Set>>("gperf_icase", semantics::whole_word_any_case,
                                                    family::peer));
+  add(Make::template entry<triehash_index<Set>>("triehash", semantics::whole_word, family::peer));
+  add(Make::template entry<triehash_icase_index<Set>>(
+      "triehash_icase", semantics::whole_word_any_case, family::peer));
 }
 
 // How many techniques Set offers a program: the entries each_technique makes, counted.

@@ -15,6 +15,7 @@
 #include "re2c_keywords.h"  // re2c_index, re2c_prefix_index: generated from op_list by re2c
 #include "suite/gperf_keywords.h"
 #include "suite/techniques.h"
+#include "suite/triehash_keywords.h"
 
 // A gperf lookup of the workload keywords as the sets' records hold one: the index, or kwsel_none.
 template <const op_keyword* (*Find)(const char*, size_t)>
@@ -71,6 +72,8 @@ constexpr keyword_set<std::size(op_list)> workload_set = [] {
   keyword_set<std::size(op_list)> set = keyword_set_of(op_set);
   set.gperf_lookup = gperf_op_lookup<find_op_keyword>;
   set.gperf_icase_lookup = gperf_op_lookup<find_op_keyword_any_case>;
+  set.triehash_lookup = triehash_op_lookup;
+  set.triehash_icase_lookup = triehash_op_lookup_any_case;
   set.re2c = re2c_index;
   with_re2c_prefix(&set, re2c_prefix_index);
   set.switch_match = op_switch_index;

@@ -59,10 +59,13 @@ static_assert(std::size(scaling_data::stream_any_case) == stream_length,
 
 }  // namespace
 
-// re2c's whole-word matcher and the hand switch's shape, generated for this set.
+// re2c's whole-word matcher and the hand switch's shape, generated for this set, and triehash's
+// lookups (suite/scaling/set_triehash.cpp).
 namespace SCALING_SET_NAMESPACE {
 int re2c_index(const wchar_t* key);
 int switch_index(const wchar_t* key);
+int triehash_lookup(const char* bytes, size_t length);
+int triehash_icase_lookup(const char* bytes, size_t length);
 }  // namespace SCALING_SET_NAMESPACE
 
 namespace {
@@ -76,6 +79,8 @@ constexpr keyword_set<std::size(keyword_list)> set = [] {
   keyword_set<std::size(keyword_list)> made = keyword_set_of(record);
   made.gperf_lookup = gperf_lookup<scaling_keyword_table>;
   made.gperf_icase_lookup = gperf_lookup<scaling_icase_keyword_table>;
+  made.triehash_lookup = SCALING_SET_NAMESPACE::triehash_lookup;
+  made.triehash_icase_lookup = SCALING_SET_NAMESPACE::triehash_icase_lookup;
   made.re2c = SCALING_SET_NAMESPACE::re2c_index;
   made.switch_match = SCALING_SET_NAMESPACE::switch_index;
   return made;

@@ -12,19 +12,21 @@ python=$2
 generator=$3
 module=$4
 
-# Four problems on lines 2, 4, 5 and 7, blank lines and good keywords between them.
+# Six problems on lines 2, 4, 5, 7, 9 and 10, blank lines and good keywords between them.
 bad=$work/keywords.txt
-printf 'stop\nstop\n\nst\ncaf\xc3\xa9\ngo\na|b\nstopper\n' >"$bad"
+printf 'stop\nstop\n\nst\ncaf\xc3\xa9\ngo\na|b\nstopper\na=b\n~x\n' >"$bad"
 expected="$bad:2: 'stop' repeats an earlier keyword
 $bad:4: 'st' is a leading part of the earlier 'stop': the walker could never reach it
 $bad:5: 'café': a keyword holds only printable ASCII characters, no blank and no '|'
-$bad:7: 'a|b': a keyword holds only printable ASCII characters, no blank and no '|'"
+$bad:7: 'a|b': a keyword holds only printable ASCII characters, no blank and no '|'
+$bad:9: 'a=b': a keyword holds neither '=' nor '~', which triehash's input cannot quote
+$bad:10: '~x': a keyword holds neither '=' nor '~', which triehash's input cannot quote"
 good=$work/good.txt
 printf 'stop\n\ngo\nstopper\n' >"$good"
 
 "$python" "$generator" --check "$bad" >"$work/out" 2>"$work/err"
 status=$?
-[ "$status" -eq 1 ] || fail "--check of four problems: status $status"
+[ "$status" -eq 1 ] || fail "--check of six problems: status $status"
 [ "$(cat "$work/err")" = "$expected" ] || fail "--check listed: $(cat "$work/err")"
 [ ! -s "$work/out" ] || fail "--check wrote on standard output: $(cat "$work/out")"
 "$python" "$generator" --check "$good" >"$work/out" 2>&1 || fail "--check refused a good file: $(cat "$work/out")"
@@ -43,7 +45,7 @@ configure() {
   rm -rf "$work/probe/build"
   "$cmake" -S "$work/probe" -B "$work/probe/build" -DKWSEL_USER_KEYWORDS="$1" >"$work/configure" 2>&1
 }
-configure "$bad" && fail "the configuration took a file with four problems"
+configure "$bad" && fail "the configuration took a file with six problems"
 while IFS= read -r line; do
   grep -qF -- "$line" "$work/configure" || fail "the configuration does not list: $line"
 done <<<"$expected"
