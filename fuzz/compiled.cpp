@@ -23,7 +23,7 @@ template <class Char>
 std::wstring widen(const std::basic_string<Char>& s) {
   std::wstring out;
   for (Char c : s) {
-    out.push_back(static_cast<wchar_t>(kwsel_ct_detail::code(c)));
+    out.push_back(static_cast<wchar_t>(kwsel_ct_detail::code_of(c)));
   }
   return out;
 }

@@ -58,7 +58,7 @@ template <class Char>
 std::string codes(const text<Char>& key) {
   std::string shown;
   for (Char c : key) {
-    shown += std::to_string(kwsel_ct_detail::code(c)) + " ";
+    shown += std::to_string(kwsel_ct_detail::code_of(c)) + " ";
   }
   return shown;
 }

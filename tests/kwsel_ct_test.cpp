@@ -28,7 +28,7 @@ template <class Char>
 std::wstring widen(const Char* s) {
   std::wstring out;
   for (; *s != Char(0); ++s) {
-    out.push_back(static_cast<wchar_t>(kwsel_ct_detail::code(*s)));
+    out.push_back(static_cast<wchar_t>(kwsel_ct_detail::code_of(*s)));
   }
   return out;
 }
@@ -37,7 +37,7 @@ template <class Char>
 std::string printable(const text<Char>& s) {
   std::string out = "\"";
   for (Char c : s) {
-    uint32_t code = kwsel_ct_detail::code(c);
+    uint32_t code = kwsel_ct_detail::code_of(c);
     if (code >= 0x20 && code < 0x7F) {
       out.push_back(static_cast<char>(code));
     } else {
@@ -53,7 +53,7 @@ using kwsel_ct_rule::tokens_of;
 template <class Char>
 text<Char> swapped_case(text<Char> s) {
   for (Char& c : s) {
-    uint32_t code = kwsel_ct_detail::code(c);
+    uint32_t code = kwsel_ct_detail::code_of(c);
     if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z')) {
       c = static_cast<Char>(code ^ 0x20);
     }
@@ -64,7 +64,7 @@ text<Char> swapped_case(text<Char> s) {
 template <class Char>
 text<Char> lower_case(text<Char> s) {
   for (Char& c : s) {
-    uint32_t code = kwsel_ct_detail::code(c);
+    uint32_t code = kwsel_ct_detail::code_of(c);
     if (code >= 'A' && code <= 'Z') {
       c = static_cast<Char>(code + 0x20);
     }
@@ -212,14 +212,16 @@ void expect_answers_in_every_type(const char* name) {
 KWSEL_CT_TEST_LIST(ct_case_blind, "x1|a-b|_x|Go|a.b|x[")
 KWSEL_CT_TEST_LIST(ct_case_partner, "x[|a|~")
 KWSEL_CT_TEST_LIST(ct_spaced, "go to|go|to ")
-static_assert(kwsel_ct_detail::compiled<ct_case_blind_u16, kwsel_fold_case>::folds_in_lookup);
-static_assert(
-    kwsel_ct_detail::compiled<ct_op_list, kwsel_unique | kwsel_fold_case>::folds_in_lookup);
-static_assert(!kwsel_ct_detail::compiled<ct_case_partner, kwsel_fold_case>::folds_in_lookup);
-static_assert(!kwsel_ct_detail::compiled<ct_spaced, kwsel_fold_case>::folds_in_lookup);
-static_assert(!kwsel_ct_detail::compiled<ct_high_narrow, kwsel_fold_case>::folds_in_lookup);
-static_assert(!kwsel_ct_detail::compiled<ct_mixed_case, kwsel_fold_case>::folds_in_lookup);
-static_assert(!kwsel_ct_detail::compiled<ct_op_list>::folds_in_lookup);
+template <const auto& list, unsigned rule>
+constexpr kwsel_ct_detail::key_folding folding_of = kwsel_ct_detail::compiled<list, rule>::folding;
+using kwsel_ct_detail::key_folding;
+static_assert(folding_of<ct_case_blind_u16, kwsel_fold_case> == key_folding::by_words);
+static_assert(folding_of<ct_op_list, kwsel_unique | kwsel_fold_case> == key_folding::by_words);
+static_assert(folding_of<ct_case_partner, kwsel_fold_case> == key_folding::by_character);
+static_assert(folding_of<ct_spaced, kwsel_fold_case> == key_folding::by_character);
+static_assert(folding_of<ct_high_narrow, kwsel_fold_case> == key_folding::by_character);
+static_assert(folding_of<ct_mixed_case, kwsel_fold_case> == key_folding::by_character);
+static_assert(folding_of<ct_op_list, kwsel_first> == key_folding::none);
 
 TEST(KwselCompiled, GivesTheWalkersAnswerOnEveryLeadingPartAndItsExtensions) {
   EVERY_TYPE(ct_op_list);
@@ -600,7 +602,7 @@ std::vector<kwsel_ct_detail::char_of<list>> characters_of() {
   for (const Char* p = list; *p != Char(0); ++p) {
     if (*p != Char('|') && std::find(out.begin(), out.end(), *p) == out.end()) {
       out.push_back(*p);
-      top = kwsel_ct_detail::code(*p) > top ? kwsel_ct_detail::code(*p) : top;
+      top = kwsel_ct_detail::code_of(*p) > top ? kwsel_ct_detail::code_of(*p) : top;
     }
   }
   out.push_back(static_cast<Char>(top + 1));

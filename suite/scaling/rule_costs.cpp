@@ -72,7 +72,7 @@ template <const auto& list, unsigned rule>
 constexpr table_size table_size_of() {
   using form = kwsel_ct_detail::compiled<list, rule>;
   const size_t buckets = form::single ? 0 : size_t{1} << form::bucket_bits;
-  return table_size{form::facts::parts.count, form::slots, buckets,
+  return table_size{form::analysed::parts.count, form::slots, buckets,
                     sizeof form::table + (form::single ? 0 : sizeof form::mults)};
 }
 
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
   for (const wchar_t* key : keys) {
     lengths.push_back(std::wcslen(key));
     for (size_t i = 0; i < passes->longest; ++i) {
-      uint32_t c = kwsel_ct_detail::code(key[i]);
+      uint32_t c = kwsel_ct_detail::code_of(key[i]);
       if (c == 0 || c > passes->top_code) {
         break;
       }

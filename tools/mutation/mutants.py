@@ -143,16 +143,16 @@ MUTANTS = [
     mutant("ct-parts-limit-refused", "kwsel/include/kwsel/kwsel_ct_detail.h",
            "within_shape && parts.count <= kwsel_ct_max_parts", "within_shape && parts.count < kwsel_ct_max_parts"),
     mutant("ct-single-bucket-multiplier-ignored", "kwsel/include/kwsel/kwsel_ct_detail.h",
-           "      mult = facts::placed.bucket_mult[0];\n", ""),
+           "      mult = analysed::placed.bucket_mult[0];\n", ""),
     mutant("ct-slot-taken-ignored", "kwsel/include/kwsel/kwsel_ct_detail.h",
-           "m != end && !w.taken[(w.hash[m] * mult) >> slot_shift]", "m != end"),
+           "m != end && !work.taken[(work.hash[m] * mult) >> slot_shift]", "m != end"),
     mutant("ct-bucket-multiplier-of-bucket-0", "kwsel/include/kwsel/kwsel_ct_detail.h",
            "mult = mults.at[hash >> (64 - bucket_bits)];", "mult = mults.at[0];"),
     mutant("ct-last-word-not-compared", "kwsel/include/kwsel/kwsel_ct_detail.h",
            "      diff |= static_cast<uint32_t>(word[words - 1]) ^ slot.last;\n", ""),
     mutant("ct-reads-one-short", "kwsel/include/kwsel/kwsel_ct_detail.h",
-           "for (; length < form::longest; c = code(key[++length])) {",
-           "for (; length + 1 < form::longest; c = code(key[++length])) {"),
+           "for (; length < form::longest; c = code_of(key[++length])) {",
+           "for (; length + 1 < form::longest; c = code_of(key[++length])) {"),
     mutant("ct-longer-key-accepted", "kwsel/include/kwsel/kwsel_ct_detail.h",
            "    if (c != 0) {\n      return kwsel_none;  // longer", "    if (false) {\n      return kwsel_none;  // longer"),
     mutant("ct-packing-too-narrow", "kwsel/include/kwsel/kwsel_ct_detail.h",
@@ -170,18 +170,18 @@ MUTANTS = [
 
     # The compiled form's rules: unique abbreviations, folded case.
     mutant("ct-rule-unique-shared-unmarked", "kwsel/include/kwsel/kwsel_ct_detail.h",
-           "? void((node = edges.child[e], unique && (marks.shared[node] = true)))",
-           "? void(node = edges.child[e])"),
+           "? void((node = t.child[e], unique && (t.shared[node] = true)))",
+           "? void(node = t.child[e])"),
     mutant("ct-rule-unique-equal-token-off-by-one", "kwsel/include/kwsel/kwsel_ct_detail.h",
-           "out.at[n].answer = marks.ends[n] != 0 ? marks.ends[n] - 1",
-           "out.at[n].answer = marks.ends[n] != 0 ? marks.ends[n]"),
+           "out->at[n].answer = t->ends[n] != 0 ? t->ends[n] - 1",
+           "out->at[n].answer = t->ends[n] != 0 ? t->ends[n]"),
     mutant("ct-rule-unique-ambiguity-before-equal-token", "kwsel/include/kwsel/kwsel_ct_detail.h",
-           "out.at[n].answer = marks.ends[n] != 0 ? marks.ends[n] - 1\n"
-           "                           : marks.shared[n]  ? kwsel_ambiguous",
-           "out.at[n].answer = marks.shared[n] ? kwsel_ambiguous\n"
-           "                           : marks.ends[n] != 0 ? marks.ends[n] - 1"),
+           "out->at[n].answer = t->ends[n] != 0 ? t->ends[n] - 1\n"
+           "                        : t->shared[n]  ? kwsel_ambiguous",
+           "out->at[n].answer = t->shared[n] ? kwsel_ambiguous\n"
+           "                        : t->ends[n] != 0 ? t->ends[n] - 1"),
     mutant("ct-rule-unique-empty-key-of-two", "kwsel/include/kwsel/kwsel_ct_detail.h",
-           "marks.shared[0] = shape.tokens > 1;", "marks.shared[0] = shape.tokens > 2;"),
+           "t->shared[0] = tokens > 1;", "t->shared[0] = tokens > 2;"),
     mutant("ct-rule-fold-z-left", "kwsel/include/kwsel/kwsel_ct_detail.h",
            "return c - 0x41u < 26u ? c + 0x20u : c;", "return c - 0x41u < 25u ? c + 0x20u : c;"),
     mutant("ct-rule-fold-key-bytes-unfolded", "kwsel/include/kwsel/kwsel_ct_detail.h",
@@ -189,7 +189,7 @@ MUTANTS = [
     # Folding the list otherwise (not at all, say) also changes which tokens are duplicates, and
     # the tests' static_asserts of kwsel_ct_unselectable stop the build.
     mutant("ct-rule-fold-list-z-left", "kwsel/include/kwsel/kwsel_ct_detail.h",
-           "out.at[i] = code(list[i]) - 0x41u < 26u", "out.at[i] = code(list[i]) - 0x41u < 25u"),
+           "out.at[i] = code_of(list[i]) - 0x41u < 26u", "out.at[i] = code_of(list[i]) - 0x41u < 25u"),
     mutant("ct-rule-fold-wide-by-low-byte", "kwsel/include/kwsel/kwsel_ct_detail.h",
            "    } else {\n      return fold(c);", "    } else {\n      return byte_folding.at[c & 0xFF];"),
     # Folded by clearing bit 5: the lists that may, the range of key characters, the packing.
@@ -204,7 +204,7 @@ MUTANTS = [
     mutant("ct-rule-fold-blind-key-case-kept", "kwsel/include/kwsel/kwsel_ct_detail.h",
            "        word[j] &= case_blind;\n", ""),
     mutant("ct-rule-fold-blind-parts-case-kept", "kwsel/include/kwsel/kwsel_ct_detail.h",
-           "p.word[at] |= uint64_t{code(list[i]) & kept}", "p.word[at] |= uint64_t{code(list[i])}"),
+           "p.word[at] |= uint64_t{code_of(list[i]) & kept}", "p.word[at] |= uint64_t{code_of(list[i])}"),
     mutant("ct-single-level-to-64-parts", "kwsel/include/kwsel/kwsel_ct_detail.h",
            "constexpr size_t single_level_parts = 128;", "constexpr size_t single_level_parts = 64;"),
     # The shape limits of one bucket, pinned by lists at them and one past them.

@@ -70,11 +70,11 @@ using char_of = typename key_character<is_list<list>, element_of<list>>::type;
 
 // Characters are compared and hashed by code value, as unsigned numbers.
 template <class Char>
-using unit = std::make_unsigned_t<Char>;
+using unsigned_of = std::make_unsigned_t<Char>;
 
 template <class Char>
-constexpr uint32_t code(Char c) {
-  return static_cast<uint32_t>(static_cast<unit<Char>>(c));
+constexpr uint32_t code_of(Char c) {
+  return static_cast<uint32_t>(static_cast<unsigned_of<Char>>(c));
 }
 
 // A-Z to a-z, nothing else.
@@ -107,7 +107,7 @@ template <class Char, size_t N>
 constexpr folded_list<Char, N> fold_list(const Char (&list)[N]) {
   folded_list<Char, N> out{};
   for (size_t i = 0; i < N; ++i) {
-    out.at[i] = code(list[i]) - 0x41u < 26u ? static_cast<Char>(list[i] + 0x20) : list[i];
+    out.at[i] = code_of(list[i]) - 0x41u < 26u ? static_cast<Char>(list[i] + 0x20) : list[i];
   }
   return out;
 }
@@ -144,7 +144,7 @@ constexpr list_shape measure(const Char (&list)[N]) {
       run = 0;
     } else {
       ++run;
-      s.top_code = code(list[s.length]) > s.top_code ? code(list[s.length]) : s.top_code;
+      s.top_code = code_of(list[s.length]) > s.top_code ? code_of(list[s.length]) : s.top_code;
     }
   }
   s.terminated = s.length < N;
@@ -176,7 +176,7 @@ constexpr blind_fit case_blind_fit(const Char (&folded)[N], const list_shape& sh
   bool non_letter[256] = {};
   uint32_t low = shape.top_code;
   for (size_t i = 0; i < shape.length; ++i) {
-    const uint32_t c = code(folded[i]) & 0xFF;  // at 8 bits, the code itself
+    const uint32_t c = code_of(folded[i]) & 0xFF;  // at 8 bits, the code itself
     const bool letter = c - 0x61u < 26u;
     const uint32_t lowest = letter ? c - case_bit : c;  // the lowest code that folds to c
     if (folded[i] != Char('|')) {
@@ -292,83 +292,95 @@ struct part_list {
   int unselectable;  // the first token no key selects under the rule, or -1
 };
 
+// The trie distinct_parts walks: its edges (parent node, character) -> child in an
+// open-addressed table at most half full (Bound is the most nodes it can have), and under
+// kwsel_unique two marks a node.
+template <size_t Bound, bool Unique>
+struct trie {
+  static constexpr unsigned edge_bits = ceil_log2(Bound) + 1;
+  static constexpr size_t edge_slots = size_t{1} << edge_bits;
+  uint64_t edge[edge_slots];        // parent node << 32 | character
+  uint32_t child[edge_slots];       // 0: an empty entry (the root is nobody's child)
+  uint32_t nodes;                   // the root is node 0
+  bool shared[Unique ? Bound : 1];  // a later token passes through
+  int ends[Unique ? Bound : 1];     // the first token ending here, plus 1; 0: none
+};
+
+// Under kwsel_unique, a part's answer from the marks of its node: the first token that ends there
+// (the key equals it), else kwsel_ambiguous where two tokens or more pass, else the one token
+// that has the part. The empty key is the root's part, led by every token.
+template <size_t Words, size_t Bound, bool Unique>
+constexpr void settle_unique_answers(trie<Bound, Unique>* t, size_t tokens,
+                                     part_list<Words, Bound>* out) {
+  t->shared[0] = tokens > 1;
+  for (size_t n = 0; n < out->count; ++n) {
+    out->at[n].answer = t->ends[n] != 0 ? t->ends[n] - 1
+                        : t->shared[n]  ? kwsel_ambiguous
+                                        : out->at[n].answer;
+  }
+}
+
 // Each distinct leading part once, with the first token that has it, in list order: the tokens
-// walk a trie whose edges (parent node, character) -> child sit in an open-addressed table; a
-// part is new where a token first leaves the trie. Bound is the list's length + 1, the number of
-// parts counted per token, so the table is at most half full. A part's index is its node's.
-// Under kwsel_unique the walk also marks the nodes a later token passes through (led by two
-// tokens or more) and the first token that ends at each node, and the answers follow from them.
-// Either rule's answer for a token's whole text is that token unless no key selects it (a
-// duplicate, or under kwsel_first a leading part of an earlier token). A character is packed with
-// the bits `kept` (all, or all but bit 5 where the case is folded in the lookup).
+// walk the trie, and a part is new where a token first leaves it. Bound is the list's length + 1,
+// the number of parts counted per token. A part's index is its node's. Under kwsel_unique the
+// walk also marks the nodes a later token passes through (led by two tokens or more) and the
+// first token that ends at each node, and the answers follow from them. Either rule's answer for
+// a token's whole text is that token unless no key selects it (a duplicate, or under kwsel_first
+// a leading part of an earlier token). A character is packed with the bits `kept` (all, or all
+// but bit 5 where the case is folded in the lookup).
 template <size_t Words, unsigned Width, size_t Bound, unsigned Rule, class Char, size_t N>
 constexpr part_list<Words, Bound> distinct_parts(const Char (&list)[N], const list_shape& shape,
                                                  const hash_coefficients<Words>& coefficients,
                                                  uint32_t kept) {
-  constexpr unsigned edge_bits = ceil_log2(Bound) + 1;
-  constexpr size_t edge_slots = size_t{1} << edge_bits;
   constexpr size_t per_word = 64 / Width;
   constexpr bool unique = (Rule & kwsel_unique) != 0;
-  struct edge_table {
-    uint64_t edge[edge_slots];   // parent node << 32 | character
-    uint32_t child[edge_slots];  // 0: an empty entry (the root is nobody's child)
-  };
-  struct node_marks {
-    bool shared[unique ? Bound : 1];  // a later token passes through
-    int ends[unique ? Bound : 1];     // the first token ending here, plus 1; 0: none
-  };
+  using walked = trie<Bound, unique>;
   part_list<Words, Bound> out{};
   out.unselectable = -1;
   if (shape.tokens == 0) {
     return out;
   }
-  edge_table edges{};
-  node_marks marks{};
-  uint32_t nodes = 0;
+  walked t{};
   out.at[out.count++] =
       part<Words>{{}, after_zero_words(coefficients.offset, 0, Words), 0};  // the empty key
-  // Four statements a character of the list, and one a probe of the edge table.
   size_t i = 0;
   for (int token = 0; static_cast<size_t>(token) < shape.tokens; ++token, ++i) {
     part<Words> p{{}, 0, token};
     uint64_t before = coefficients.offset;  // the hash of the words before the current one, mixed
     uint32_t node = 0;
     uint64_t edge = 0, e = 0;
-    // The character's place: word `at`, `within` characters from its start.
+    // This loop runs once a character of the list, and clang counts its compile-time cost in
+    // statements: so a step's expressions are joined by commas, four statements a character and
+    // one a probe of the edge table. The character's place: word `at`, `within` characters in.
     for (size_t at = 0, within = 0; i < shape.length && list[i] != Char('|');
          ++i, at += ++within == per_word, within %= per_word) {
-      edge = uint64_t{node} << 32 | code(list[i]),
-      e = (edge * 0x9E3779B97F4A7C15ull) >> (64 - edge_bits),
+      edge = uint64_t{node} << 32 | code_of(list[i]),
+      e = (edge * 0x9E3779B97F4A7C15ull) >> (64 - walked::edge_bits),
       before = within == 0 && at > 0
                    ? mix_halves(before + p.word[at - 1] * coefficients.word_mult[at - 1])
                    : before,
-      p.word[at] |= uint64_t{code(list[i]) & kept} << (Width * within);
-      while (edges.child[e] != 0 && edges.edge[e] != edge)
-        e = (e + 1) & (edge_slots - 1);
+      p.word[at] |= uint64_t{code_of(list[i]) & kept} << (Width * within);
+      while (t.child[e] != 0 && t.edge[e] != edge)
+        e = (e + 1) & (walked::edge_slots - 1);
       // Down the trie (a node a later token passes through is led by two tokens or more), or a
       // new part where the token leaves it (its later characters land here too).
-      edges.child[e] != 0 ? void((node = edges.child[e], unique && (marks.shared[node] = true)))
-                          : void((edges.edge[e] = edge, edges.child[e] = node = ++nodes,
-                                  p.hash = after_zero_words(
-                                      before + p.word[at] * coefficients.word_mult[at], at, Words),
-                                  out.at[out.count++] = p));
+      t.child[e] != 0 ? void((node = t.child[e], unique && (t.shared[node] = true)))
+                      : void((t.edge[e] = edge, t.child[e] = node = ++t.nodes,
+                              p.hash = after_zero_words(
+                                  before + p.word[at] * coefficients.word_mult[at], at, Words),
+                              out.at[out.count++] = p));
     }
     // One statement a token.
-    if (unique ? marks.ends[node] != 0 : out.at[node].answer != token) {
+    if (unique ? t.ends[node] != 0 : out.at[node].answer != token) {
       out.unselectable = out.unselectable < 0 ? token : out.unselectable;
     } else if (unique) {
-      marks.ends[node] = token + 1;
+      t.ends[node] = token + 1;
     }
   }
   // Past the limit of parts the list is refused anyway: its answers are not worth the steps.
   if constexpr (unique) {
     if (out.count <= kwsel_ct_max_parts) {
-      marks.shared[0] = shape.tokens > 1;
-      for (size_t n = 0; n < out.count; ++n) {
-        out.at[n].answer = marks.ends[n] != 0 ? marks.ends[n] - 1
-                           : marks.shared[n]  ? kwsel_ambiguous
-                                              : out.at[n].answer;
-      }
+      settle_unique_answers(&t, shape.tokens, &out);
     }
   }
   return out;
@@ -433,75 +445,85 @@ constexpr bool single_level(const part_list<Words, Bound>& parts, unsigned slot_
   return false;
 }
 
-// Two levels: the buckets in order of size, largest first, each with the first multiplier of the
-// fixed sequence under which its parts find free slots, distinct from one another.
-template <size_t Buckets, size_t Count, size_t Words, size_t Bound>
-constexpr placement<Buckets> place(const part_list<Words, Bound>& parts) {
+// The smallest table, from ceil_log2(count) + 1 bits up, in which one bucket places the parts.
+template <size_t Buckets, size_t Words, size_t Bound>
+constexpr placement<Buckets> place_in_one_bucket(const part_list<Words, Bound>& parts,
+                                                 uint64_t* state) {
   constexpr size_t small_bits = ceil_log2(single_level_parts) + 3;
   placement<Buckets> out{};
-  uint64_t state = seed ^ 0x5bd1e995u;
-  if (parts.count == 0) {
-    out.found = true;
-    out.layout = table_layout{0, 1};
-    return out;
+  for (unsigned bits = ceil_log2(parts.count) + 1; bits <= small_bits && !out.found; ++bits) {
+    out.layout = table_layout{0, bits};
+    out.found = single_level<Words, Bound, size_t{1} << small_bits>(parts, bits, state,
+                                                                    &out.bucket_mult[0]);
   }
-  if (parts.count <= single_level_parts) {
-    for (unsigned bits = ceil_log2(parts.count) + 1; bits <= small_bits && !out.found; ++bits) {
-      out.layout = table_layout{0, bits};
-      out.found = single_level<Words, Bound, size_t{1} << small_bits>(parts, bits, &state,
-                                                                      &out.bucket_mult[0]);
-    }
-    if (out.found) {
-      return out;
-    }
-  }
-  out.layout = two_level_layout(parts.count);
-  constexpr size_t slots = size_t{1} << two_level_layout(Count).slot_bits;
-  struct work {
-    size_t size[Buckets];
-    size_t first[Buckets + 1];  // a bucket's members are hash[first[b] .. first[b + 1])
-    uint64_t hash[Count > 0 ? Count : 1];
-    size_t order[Buckets];
-    size_t by_size[Count + 2];
-    bool taken[slots];
-  };
-  work w{};
-  const unsigned bucket_shift = 64 - out.layout.bucket_bits;
-  const unsigned slot_shift = 64 - out.layout.slot_bits;
-  const size_t buckets = size_t{1} << out.layout.bucket_bits;
+  return out;
+}
+
+// The parts' hashes grouped by bucket, and the buckets in order of size, largest first.
+template <size_t Buckets, size_t Count, size_t Slots>
+struct bucket_work {
+  size_t size[Buckets];
+  size_t first[Buckets + 1];  // a bucket's members are hash[first[b] .. first[b + 1])
+  uint64_t hash[Count > 0 ? Count : 1];
+  size_t order[Buckets];
+  size_t by_size[Count + 2];
+  bool taken[Slots];  // the slots of the buckets placed so far
+};
+
+template <size_t Buckets, size_t Count, size_t Slots, size_t Words, size_t Bound>
+constexpr bucket_work<Buckets, Count, Slots> group_by_bucket(const part_list<Words, Bound>& parts,
+                                                             table_layout layout) {
+  bucket_work<Buckets, Count, Slots> work{};
+  const unsigned bucket_shift = 64 - layout.bucket_bits;
+  const size_t buckets = size_t{1} << layout.bucket_bits;
   for (size_t i = 0; i < parts.count; ++i) {
-    ++w.size[parts.at[i].hash >> bucket_shift];
+    ++work.size[parts.at[i].hash >> bucket_shift];
   }
   for (size_t b = 0; b < buckets; ++b) {
-    w.first[b + 1] = w.first[b] + w.size[b];
-    ++w.by_size[w.size[b]];
+    work.first[b + 1] = work.first[b] + work.size[b];
+    ++work.by_size[work.size[b]];
   }
   size_t fill[Buckets] = {};
   for (size_t i = 0; i < parts.count; ++i) {
     size_t b = to_size(parts.at[i].hash >> bucket_shift);
-    w.hash[w.first[b] + fill[b]++] = parts.at[i].hash;
+    work.hash[work.first[b] + fill[b]++] = parts.at[i].hash;
   }
   // Counting sort of the buckets by size, largest first.
   for (size_t size = Count + 1, next = 0; size-- > 0;) {
-    size_t count = w.by_size[size];
-    w.by_size[size] = next;
+    size_t count = work.by_size[size];
+    work.by_size[size] = next;
     next += count;
   }
   for (size_t b = 0; b < buckets; ++b) {
-    w.order[w.by_size[w.size[b]]++] = b;
+    work.order[work.by_size[work.size[b]]++] = b;
   }
-  // The multipliers: the upper halves of the linear congruential sequence, made odd.
-  for (size_t k = 0; k < buckets && w.size[w.order[k]] != 0; ++k) {
-    const size_t b = w.order[k], first = w.first[b], end = w.first[b + 1];
+  return work;
+}
+
+// Two levels: the buckets in order of size, largest first, each with the first multiplier of the
+// fixed sequence under which its parts find free slots, distinct from one another. The
+// multipliers are the upper halves of the linear congruential sequence from `state`, made odd.
+template <size_t Buckets, size_t Count, size_t Words, size_t Bound>
+constexpr placement<Buckets> place_in_buckets(const part_list<Words, Bound>& parts,
+                                              uint64_t state) {
+  constexpr size_t slots = size_t{1} << two_level_layout(Count).slot_bits;
+  placement<Buckets> out{};
+  out.layout = two_level_layout(parts.count);
+  const unsigned slot_shift = 64 - out.layout.slot_bits;
+  const size_t buckets = size_t{1} << out.layout.bucket_bits;
+  bucket_work<Buckets, Count, slots> work =
+      group_by_bucket<Buckets, Count, slots>(parts, out.layout);
+  for (size_t k = 0; k < buckets && work.size[work.order[k]] != 0; ++k) {
+    const size_t b = work.order[k], first = work.first[b], end = work.first[b + 1];
     size_t m = first;
     uint64_t mult = 0;
     for (int trial = 0; trial < bucket_trials && m != end; ++trial) {
       mult = ((state = state * 6364136223846793005ull + 1442695040888963407ull) >> 32) | 1u;
-      for (m = first; m != end && !w.taken[(w.hash[m] * mult) >> slot_shift]; ++m) {
-        w.taken[(w.hash[m] * mult) >> slot_shift] = true;
+      for (m = first; m != end && !work.taken[(work.hash[m] * mult) >> slot_shift]; ++m) {
+        work.taken[(work.hash[m] * mult) >> slot_shift] = true;
       }
       for (size_t u = first; m != end && u < m; ++u) {
-        w.taken[(w.hash[u] * mult) >> slot_shift] = false;
+        work.taken[(work.hash[u] * mult) >> slot_shift] = false;
       }
     }
     if (m != end) {
@@ -513,13 +535,33 @@ constexpr placement<Buckets> place(const part_list<Words, Bound>& parts) {
   return out;
 }
 
+// The placement of the parts: none to place, a few in one bucket where one bucket places them,
+// else two levels, which go on from where the one bucket's trials left the sequence.
+template <size_t Buckets, size_t Count, size_t Words, size_t Bound>
+constexpr placement<Buckets> place(const part_list<Words, Bound>& parts) {
+  uint64_t state = seed ^ 0x5bd1e995u;
+  if (parts.count == 0) {
+    placement<Buckets> none{};
+    none.found = true;
+    none.layout = table_layout{0, 1};
+    return none;
+  }
+  if (parts.count <= single_level_parts) {
+    const placement<Buckets> one = place_in_one_bucket<Buckets>(parts, &state);
+    if (one.found) {
+      return one;
+    }
+  }
+  return place_in_buckets<Buckets, Count>(parts, state);
+}
+
 // A slot: the packed text and the answer, 16 bytes for up to 12 characters of 8 bits. The
 // answer sits beside the last word's lower half when the text leaves its upper half free, so the
 // compare and the answer are two 32-bit loads. An empty slot is all zeros: only the empty key packs
 // to zero words, and it has a slot of its own.
-template <size_t Full, bool Shared>
+template <size_t WholeWords, bool Shared>
 struct slot_entry {
-  uint64_t full[Full];  // the words the text fills beyond their lower halves
+  uint64_t word[WholeWords];  // the words the text fills beyond their lower halves
   uint32_t last;
   int32_t answer;
 };
@@ -530,16 +572,20 @@ struct slot_entry<0, true> {
   int32_t answer;
 };
 
-template <size_t Full>
-struct slot_entry<Full, false> {
-  uint64_t full[Full];
+template <size_t WholeWords>
+struct slot_entry<WholeWords, false> {
+  uint64_t word[WholeWords];
   int64_t answer;
 };
 
-template <size_t Full, bool Shared, size_t Slots>
+template <size_t WholeWords, bool Shared, size_t Slots>
 struct slot_table {
-  slot_entry<Full, Shared> at[Slots];
+  slot_entry<WholeWords, Shared> at[Slots];
 };
+
+// How a key's characters are folded under kwsel_fold_case: one at a time as they are read
+// (key_code), or by words, bit 5 of every packed word cleared in the lookup (case_blind).
+enum class key_folding { none, by_character, by_words };
 
 // The walks of the list as the rule reads it (folded under kwsel_fold_case), evaluated only where
 // the checks before them hold, so that no list (a pointer, an array of numbers or of arrays) is a
@@ -575,6 +621,8 @@ constexpr part_list<Words, Bound> parts_of(const list_shape& shape,
   }
 }
 
+// What the compile-time walks find in `list` under `Rule`, each step only where the checks before
+// it hold: the refusals and kwsel_ct_fits read the checks, the compiled form the rest.
 template <const auto& list, unsigned Rule = kwsel_first>
 struct analysis {
   static constexpr bool takes_type = is_list<list>;
@@ -582,25 +630,25 @@ struct analysis {
       takes_type ? sizeof list / sizeof(std::remove_extent_t<list_type<list>>) : 0;
   // Checked before anything reads the list, so an overlong one costs no evaluation.
   static constexpr bool within_array = takes_type && array_length <= kwsel_ct_max_list_array;
+  // The list as the walks read it: folded under kwsel_fold_case.
   static constexpr bool folds = (Rule & kwsel_fold_case) != 0;
-  // The list as the walk reads it: folded under kwsel_fold_case.
-  static constexpr bool read_folded = folds && within_array;
-  static constexpr list_shape shape = shape_of<list, within_array, read_folded>();
+  static constexpr list_shape shape = shape_of<list, within_array, folds>();
   static constexpr bool within_shape =
       within_array && shape.terminated && shape.longest <= kwsel_ct_max_longest;
   static constexpr size_t longest = within_shape ? shape.longest : 0;
   static constexpr unsigned width = width_for(shape.top_code);
-  // Folded by clearing bit 5 (see case_blind), not a character at a time.
-  static constexpr bool may_blind = folds && within_shape && width == 8;
-  static constexpr blind_fit blind = case_blind_fit_of<list, may_blind>(shape);
-  static constexpr bool folds_in_lookup = blind.fits;
-  static constexpr uint32_t kept = folds_in_lookup ? ~case_bit : ~uint32_t{0};
+  // Only a list packed at 8 bits may be folded by clearing bit 5 (see case_blind).
+  static constexpr blind_fit blind =
+      case_blind_fit_of<list, (folds && within_shape && width == 8)>(shape);
+  static constexpr key_folding folding = !folds       ? key_folding::none
+                                         : blind.fits ? key_folding::by_words
+                                                      : key_folding::by_character;
+  static constexpr uint32_t kept = folding == key_folding::by_words ? ~case_bit : ~uint32_t{0};
   static constexpr size_t words = words_for(longest, width);
   static constexpr hash_coefficients<words> coefficients = make_hash_coefficients<words>();
   static constexpr size_t bound = within_shape ? shape.length + 1 : 0;
   static constexpr part_list<words, bound> parts =
-      parts_of<list, within_shape, read_folded, words, width, bound, Rule>(shape, coefficients,
-                                                                           kept);
+      parts_of<list, within_shape, folds, words, width, bound, Rule>(shape, coefficients, kept);
   static constexpr bool within_parts = within_shape && parts.count <= kwsel_ct_max_parts;
   static constexpr size_t buckets =
       within_parts && parts.count > 0 ? size_t{1} << two_level_layout(parts.count).bucket_bits : 1;
@@ -619,92 +667,102 @@ constexpr unsigned all_rules = kwsel_unique | kwsel_fold_case;
 // from inside the machinery, which reads the list only once the checks before it hold.
 template <const auto& list, unsigned Rule>
 struct refusal {
-  using facts = analysis<list, Rule>;
+  using analysed = analysis<list, Rule>;
   static_assert((Rule & ~all_rules) == 0,
                 "kwsel_ct: the rule is kwsel_first, or kwsel_unique and kwsel_fold_case combined "
                 "with |");
-  static_assert(facts::within_array,
+  static_assert(analysed::within_array,
                 "kwsel_ct: the list's array is longer than the " KWSEL_CT_STRING(
                     KWSEL_CT_MAX_LIST_ARRAY) " characters it handles");
-  static_assert(!facts::within_array || facts::shape.terminated,
+  static_assert(!analysed::within_array || analysed::shape.terminated,
                 "kwsel_ct: the list must end with a NUL character");
-  static_assert(!facts::within_array || facts::shape.longest <= kwsel_ct_max_longest,
+  static_assert(!analysed::within_array || analysed::shape.longest <= kwsel_ct_max_longest,
                 "kwsel_ct: a token of the list is longer than the " KWSEL_CT_STRING(
                     KWSEL_CT_MAX_LONGEST) " characters it handles");
-  static_assert(!facts::within_shape || facts::within_parts,
+  static_assert(!analysed::within_shape || analysed::within_parts,
                 "kwsel_ct: the list has more distinct leading parts than the " KWSEL_CT_STRING(
                     KWSEL_CT_MAX_PARTS) " it handles");
-  static_assert(!facts::within_parts || facts::placed.found,
+  static_assert(!analysed::within_parts || analysed::placed.found,
                 "kwsel_ct: no collision-free hash found for this list; shorten it or split it");
 };
 
 #undef KWSEL_CT_STRING
 #undef KWSEL_CT_TEXT
 
+// The match's coefficients: the first-level hash's, with a single bucket's multiplier multiplied
+// into them where the match has one word to hash, so that it needs no multiplication of its own.
+template <size_t Words>
+constexpr hash_coefficients<Words> with_bucket_mult(hash_coefficients<Words> k, uint64_t mult) {
+  for (uint64_t& m : k.word_mult) {
+    m *= mult;
+  }
+  k.offset *= mult;
+  return k;
+}
+
+// The words in one statement, which clang counts as one step, not one a word: so a part of 32
+// words costs the table no more steps than one of a word.
+template <size_t... J>
+constexpr void copy_words(uint64_t* to, const uint64_t* from, std::index_sequence<J...>) {
+  ((to[J] = from[J]), ...);
+}
+
+// The bucket multipliers as the match loads them: 32 bits each, and none for a single bucket,
+// whose multiplier the match takes from the placement as a constant.
+template <size_t Count>
+struct multipliers {
+  uint32_t at[Count];
+};
+
+template <size_t Count, size_t Buckets>
+constexpr multipliers<Count> narrow_multipliers(const placement<Buckets>& placed, bool single) {
+  multipliers<Count> m{};
+  for (size_t b = 0; !single && b < Count; ++b) {
+    m.at[b] = static_cast<uint32_t>(placed.bucket_mult[b]);
+  }
+  return m;
+}
+
 // The compiled form of `list` under `Rule`: the tables and the match. Its base states the
 // messages of a list it cannot take, before any member here is evaluated.
 template <const auto& list, unsigned Rule = kwsel_first>
 struct compiled : refusal<list, Rule> {
-  using facts = analysis<list, Rule>;
+  using analysed = analysis<list, Rule>;
   using Char = char_of<list>;
 
-  static constexpr size_t longest = facts::longest;
-  static constexpr unsigned width = facts::width;
-  static constexpr size_t words = facts::words;
+  static constexpr size_t longest = analysed::longest;
+  static constexpr unsigned width = analysed::width;
+  static constexpr size_t words = analysed::words;
   static constexpr size_t per_word = 64 / width;
   static constexpr bool shared = answer_in_last_word(longest, width);
-  static constexpr bool single = facts::placed.layout.bucket_bits == 0;
-  static constexpr unsigned bucket_bits = facts::placed.layout.bucket_bits;
-  static constexpr unsigned slot_bits = facts::placed.layout.slot_bits;
+  static constexpr size_t whole_words = shared ? words - 1 : words;
+  static constexpr bool single = analysed::placed.layout.bucket_bits == 0;
+  static constexpr unsigned bucket_bits = analysed::placed.layout.bucket_bits;
+  static constexpr unsigned slot_bits = analysed::placed.layout.slot_bits;
   static constexpr size_t slots = size_t{1} << slot_bits;
-  static constexpr bool empty = facts::parts.count == 0;
-  static constexpr uint32_t top_code = facts::shape.top_code;
-  static constexpr int unselectable = facts::parts.unselectable;
-  static constexpr bool folds_in_lookup = facts::folds_in_lookup;
-  static constexpr uint32_t low_code = facts::blind.low;
-  // Whether a key character can be one of a token's: not 0, not above the largest code of the
-  // list (so never wider than the packing). A character type no wider than the packing needs
-  // only the test for 0. Folded in the lookup, not below the lowest code that folds to one.
-  KWSEL_ALWAYS_INLINE static constexpr bool in_list(uint32_t c) {
-    if constexpr (folds_in_lookup) {
-      return c - low_code <= top_code - low_code;
-    } else if constexpr (width < 8 * sizeof(Char)) {
-      return c - 1 < top_code;
-    } else {
-      return c != 0;
-    }
-  }
+  static constexpr bool empty = analysed::parts.count == 0;
+  static constexpr uint32_t top_code = analysed::shape.top_code;
+  static constexpr int unselectable = analysed::parts.unselectable;
+  static constexpr key_folding folding = analysed::folding;
+  static constexpr uint32_t low_code = analysed::blind.low;
 
   // One bucket over one word: its multiplier multiplied into the first-level hash's multipliers.
   static constexpr bool mult_in_coefficients = single && words == 1;
-  static constexpr hash_coefficients<words> match_coefficients() {
-    hash_coefficients<words> k = facts::coefficients;
-    if (mult_in_coefficients) {
-      for (uint64_t& m : k.word_mult) {
-        m *= facts::placed.bucket_mult[0];
-      }
-      k.offset *= facts::placed.bucket_mult[0];
-    }
-    return k;
-  }
-  static constexpr hash_coefficients<words> coefficients = match_coefficients();
-
-  static constexpr size_t full = shared ? words - 1 : words;
-  // The words in one statement, which clang counts as one step, not one a word: so a part of 32
-  // words costs the table no more steps than one of a word.
-  template <size_t... J>
-  static constexpr void copy_words(uint64_t* to, const uint64_t* from, std::index_sequence<J...>) {
-    ((to[J] = from[J]), ...);
-  }
-  using table_type = slot_table<full, shared, slots>;
-  static constexpr table_type build() {
-    table_type t{};
-    for (size_t i = 0; i < facts::parts.count; ++i) {
-      const part<words>& p = facts::parts.at[i];
-      auto& slot = t.at[slot_of(p.hash, facts::placed.bucket_mult[bucket_of(p.hash, bucket_bits)],
-                                slot_bits)];
-      if constexpr (full > 0) {
-        copy_words(slot.full, p.word, std::make_index_sequence<full>());
+  static constexpr hash_coefficients<words> coefficients =
+      mult_in_coefficients
+          ? with_bucket_mult(analysed::coefficients, analysed::placed.bucket_mult[0])
+          : analysed::coefficients;
+  // Every part in the slot its placement gives it: its words stored whole, its last word's lower
+  // half beside the answer where the text leaves the upper half free. A member, reading the
+  // parts and the layout as constants: through parameters g++ counts more operations a part.
+  static constexpr slot_table<whole_words, shared, slots> fill_slots() {
+    slot_table<whole_words, shared, slots> t{};
+    for (size_t i = 0; i < analysed::parts.count; ++i) {
+      const part<words>& p = analysed::parts.at[i];
+      auto& slot = t.at[slot_of(
+          p.hash, analysed::placed.bucket_mult[bucket_of(p.hash, bucket_bits)], slot_bits)];
+      if constexpr (whole_words > 0) {
+        copy_words(slot.word, p.word, std::make_index_sequence<whole_words>());
       }
       if constexpr (shared) {
         slot.last = static_cast<uint32_t>(p.word[words - 1]);
@@ -713,25 +771,28 @@ struct compiled : refusal<list, Rule> {
     }
     return t;
   }
-  static constexpr table_type table = build();
+  static constexpr slot_table<whole_words, shared, slots> table = fill_slots();
+  static constexpr size_t loaded_mults = single ? 1 : analysed::buckets;
+  static constexpr multipliers<loaded_mults> mults =
+      narrow_multipliers<loaded_mults>(analysed::placed, single);
 
-  // The bucket multipliers as the match loads them: 32 bits each.
-  struct multipliers {
-    uint32_t at[single ? 1 : facts::buckets];
-  };
-  static constexpr multipliers bucket_mults() {
-    multipliers m{};
-    for (size_t b = 0; !single && b < facts::buckets; ++b) {
-      m.at[b] = static_cast<uint32_t>(facts::placed.bucket_mult[b]);
+  // Whether a key character can be one of a token's: not 0, not above the largest code of the
+  // list (so never wider than the packing). A character type no wider than the packing needs
+  // only the test for 0. Folded in the lookup, not below the lowest code that folds to one.
+  KWSEL_ALWAYS_INLINE static constexpr bool in_list(uint32_t c) {
+    if constexpr (folding == key_folding::by_words) {
+      return c - low_code <= top_code - low_code;
+    } else if constexpr (width < 8 * sizeof(Char)) {
+      return c - 1 < top_code;
+    } else {
+      return c != 0;
     }
-    return m;
   }
-  static constexpr multipliers mults = bucket_mults();
 
   // A key character folded as the list was, once it is known to be in_list: at 8 bits through the
   // table, one load a character, unless the lookup folds it (case_blind).
   KWSEL_ALWAYS_INLINE static constexpr uint32_t key_code(uint32_t c) {
-    if constexpr (!facts::folds || folds_in_lookup) {
+    if constexpr (folding != key_folding::by_character) {
       return c;
     } else if constexpr (width == 8) {
       return byte_folding.at[c];
@@ -744,11 +805,10 @@ struct compiled : refusal<list, Rule> {
     word[at / per_word] |= uint64_t{c} << (width * (at % per_word));
   }
 
-  // The answer for a packed key (every character in_list, so none 0 or wider than the packing):
-  // its hash, one bucket multiplier and one slot, and the slot's text compared word by word; the
-  // words with bit 5 cleared where the lookup folds the case.
-  KWSEL_ALWAYS_INLINE static constexpr int lookup(uint64_t* word) {
-    if constexpr (folds_in_lookup) {
+  // The first-level hash of a packed key, the words with bit 5 cleared first where the lookup
+  // folds the case.
+  KWSEL_ALWAYS_INLINE static constexpr uint64_t hash_of(uint64_t* word) {
+    if constexpr (folding == key_folding::by_words) {
       for (size_t j = 0; j < words; ++j) {
         word[j] &= case_blind;
       }
@@ -758,17 +818,24 @@ struct compiled : refusal<list, Rule> {
       hash = mix_halves(hash + word[j] * coefficients.word_mult[j]);
     }
     hash += word[words - 1] * coefficients.word_mult[words - 1];
+    return hash;
+  }
+
+  // The answer for a packed key (every character in_list, so none 0 or wider than the packing):
+  // its hash, one bucket multiplier and one slot, and the slot's text compared word by word.
+  KWSEL_ALWAYS_INLINE static constexpr int lookup(uint64_t* word) {
+    const uint64_t hash = hash_of(word);
     uint64_t mult = 1;
     if constexpr (!single) {
       mult = mults.at[hash >> (64 - bucket_bits)];
     } else if constexpr (!mult_in_coefficients) {
-      mult = facts::placed.bucket_mult[0];
+      mult = analysed::placed.bucket_mult[0];
     }
     const auto& slot = table.at[to_size((hash * mult) >> (64 - slot_bits))];
     uint64_t diff = 0;
-    if constexpr (full > 0) {
-      for (size_t j = 0; j < full; ++j) {
-        diff |= word[j] ^ slot.full[j];
+    if constexpr (whole_words > 0) {
+      for (size_t j = 0; j < whole_words; ++j) {
+        diff |= word[j] ^ slot.word[j];
       }
     }
     if constexpr (shared) {
@@ -800,12 +867,12 @@ KWSEL_ALWAYS_INLINE constexpr int match_terminated(const char_of<list>* key) {
   } else {
     uint64_t word[form::words] = {};
     size_t length = 0;
-    uint32_t c = code(key[0]);
+    uint32_t c = code_of(key[0]);
     // Unrolled, so the words stay in registers and each step is a load, a test and a shift. The
     // loop stops at the terminator or at a character no token has, a single test where the
     // character type is wider than the list's codes.
 #pragma GCC unroll kwsel_ct_max_longest
-    for (; length < form::longest; c = code(key[++length])) {
+    for (; length < form::longest; c = code_of(key[++length])) {
       if (!form::in_list(c)) {
         break;
       }
@@ -835,7 +902,7 @@ KWSEL_ALWAYS_INLINE constexpr int match_counted(const char_of<list>* key, size_t
       if (i == length) {
         break;
       }
-      uint32_t c = code(key[i]);
+      uint32_t c = code_of(key[i]);
       if (!form::in_list(c)) {
         return kwsel_none;
       }
