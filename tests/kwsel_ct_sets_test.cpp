@@ -142,7 +142,7 @@ struct tally {
   size_t failures = 0;
 };
 
-template <const auto& list, unsigned rule>
+template <const auto& list, kwsel_rule rule>
 void expect_answer(const guarded_page& g, const text<kwsel_ct_detail::char_of<list>>& key,
                    int expected, const char* name, tally* t) {
   using Char = kwsel_ct_detail::char_of<list>;
@@ -162,7 +162,7 @@ void expect_answer(const guarded_page& g, const text<kwsel_ct_detail::char_of<li
   }
 }
 
-template <const auto& list, unsigned rule = kwsel_first>
+template <const auto& list, kwsel_rule rule = kwsel_first>
 size_t expect_exact_on(const guarded_page& g, const char* name) {
   using Char = kwsel_ct_detail::char_of<list>;
   std::map<text<Char>, int> parts = answer_of_each_part(kwsel_ct_rule::tokens_of(list), rule);
@@ -231,7 +231,7 @@ size_t expect_exact_on(const guarded_page& g, const char* name) {
   return t.keys;
 }
 
-template <unsigned rule>
+template <kwsel_rule rule>
 size_t expect_exact_on_every_set(const guarded_page& g) {
   size_t keys = 0;
 #define KWSEL_CT_TEST_LIST(name, text) keys += expect_exact_on<SET(name), rule>(g, #name);

@@ -155,7 +155,7 @@ int rule_answer(const std::vector<text<Char>>& tokens, const text<Char>& key, un
 // Each key in every form; with its length, also with a NUL after it and before it, which selects
 // nothing. Under kwsel_first the walker is the reference. Under kwsel_fold_case each key also in
 // the other case.
-template <const auto& list, unsigned rule = kwsel_first>
+template <const auto& list, kwsel_rule rule = kwsel_first>
 void expect_walker_answers(const char* name,
                            const std::vector<kwsel_ct_detail::char_of<list>>& extra = {}) {
   using Char = kwsel_ct_detail::char_of<list>;
@@ -193,7 +193,8 @@ void expect_walker_answers(const char* name,
 }
 
 // Every list in every character type, under every rule.
-template <const auto& wide, const auto& narrow, const auto& u16, const auto& u32, unsigned... rules>
+template <const auto& wide, const auto& narrow, const auto& u16, const auto& u32,
+          kwsel_rule... rules>
 void expect_answers_in_every_type(const char* name) {
   (expect_walker_answers<wide, rules>(name), ...);
   (expect_walker_answers<narrow, rules>(name), ...);
@@ -212,7 +213,7 @@ void expect_answers_in_every_type(const char* name) {
 KWSEL_CT_TEST_LIST(ct_case_blind, "x1|a-b|_x|Go|a.b|x[")
 KWSEL_CT_TEST_LIST(ct_case_partner, "x[|a|~")
 KWSEL_CT_TEST_LIST(ct_spaced, "go to|go|to ")
-template <const auto& list, unsigned rule>
+template <const auto& list, kwsel_rule rule>
 constexpr kwsel_ct_detail::key_folding folding_of = kwsel_ct_detail::compiled<list, rule>::folding;
 using kwsel_ct_detail::key_folding;
 static_assert(folding_of<ct_case_blind_u16, kwsel_fold_case> == key_folding::by_words);

@@ -37,7 +37,7 @@ namespace {
 
 constexpr size_t single_key_repeats = 1000;
 
-template <const auto& list, unsigned rule>
+template <const auto& list, kwsel_rule rule>
 KWSEL_OUT_OF_LINE long timed_pass(const wchar_t* const* keys, const size_t*, size_t count) {
   long sum = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -46,7 +46,7 @@ KWSEL_OUT_OF_LINE long timed_pass(const wchar_t* const* keys, const size_t*, siz
   return sum;
 }
 
-template <const auto& list, unsigned rule>
+template <const auto& list, kwsel_rule rule>
 KWSEL_OUT_OF_LINE long timed_pass_counted(const wchar_t* const* keys, const size_t* lengths,
                                           size_t count) {
   long sum = 0;
@@ -68,7 +68,7 @@ struct table_size {
   size_t bytes;
 };
 
-template <const auto& list, unsigned rule>
+template <const auto& list, kwsel_rule rule>
 constexpr table_size table_size_of() {
   using form = kwsel_ct_detail::compiled<list, rule>;
   const size_t buckets = form::single ? 0 : size_t{1} << form::bucket_bits;

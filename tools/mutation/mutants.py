@@ -231,6 +231,14 @@ MUTANTS = [
            "CT_MAX_LONGEST = 32768, 65536, 64", "CT_MAX_LONGEST = 32768, 65536, 65"),
     mutant("ct-refusal-not-stated", "kwsel/include/kwsel/kwsel_ct_detail.h",
            "struct compiled : refusal<list, Rule> {", "struct compiled {"),
+    # The rule's type: combined by | alone, read in one place, a misspelling refused.
+    mutant("ct-rule-or-drops-a-bit", "kwsel/include/kwsel/kwsel_ct.h",
+           "static_cast<unsigned>(a) | static_cast<unsigned>(b)", "static_cast<unsigned>(a)"),
+    mutant("ct-rule-unknown-bit-taken", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "rule_reading{(bits & ~known) == 0,", "rule_reading{(bits & ~known & ~4u) == 0,"),
+    mutant("ct-rule-misspelling-read-as-bits", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "if constexpr (std::is_same<Rule, kwsel_rule>::value) {",
+           "if constexpr (std::is_integral<Rule>::value || std::is_enum<Rule>::value) {"),
 
     # The facility's out-of-line forms and predicates.
     mutant("array-compares-one-more", "kwsel/src/kwsel.cpp",

@@ -49,16 +49,26 @@
 #include "kwsel/attributes.h"
 #include "kwsel/kwsel.h"  // kwsel_none, kwsel_ambiguous
 
-// The rules of the compiled form, kwsel_ct's second template argument (kwsel_first by default),
-// combined with |.
-// kwsel_first: the first token of which the key is a leading part, as for kwsel.
-inline constexpr unsigned kwsel_first = 0;
-// kwsel_unique: the first token the key equals; else the one token of which it is a leading part;
-// kwsel_ambiguous where it leads two or more (an abbreviation must be unique).
-inline constexpr unsigned kwsel_unique = 1;
-// kwsel_fold_case: ASCII letters match regardless of case (A-Z with a-z; every other character
-// exactly, so no locale is read). Of tokens equal under folding the first is selected.
-inline constexpr unsigned kwsel_fold_case = 2;
+// The rules of the compiled form, kwsel_ct's second template argument (kwsel_first by default):
+// a kwsel_rule, the rules combined with |. Anything else in its place (a number, a rule with a
+// bit none has, or rules joined by ||, &&, !, & or arithmetic, which give a bool or an int) is
+// refused with the one message below, and kwsel_ct_fits is false for it: the parameter is `auto`
+// so that such a value reaches the refusal rather than a failed conversion. A new rule's bit is
+// declared here and read, with the combinations refused, in kwsel_ct_detail::read_rule.
+enum kwsel_rule : unsigned {
+  // The first token of which the key is a leading part, as for kwsel.
+  kwsel_first = 0,
+  // The first token the key equals; else the one token of which it is a leading part;
+  // kwsel_ambiguous where it leads two or more (an abbreviation must be unique).
+  kwsel_unique = 1,
+  // ASCII letters match regardless of case (A-Z with a-z; every other character exactly, so no
+  // locale is read). Of tokens equal under folding the first is selected.
+  kwsel_fold_case = 2,
+};
+
+constexpr kwsel_rule operator|(kwsel_rule a, kwsel_rule b) {
+  return static_cast<kwsel_rule>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
 
 // The limits. Each number is written once, here: the constants below and the refusals' messages
 // are made from these macros (a static_assert's message takes only literals), and the key loops'
@@ -83,34 +93,34 @@ inline constexpr size_t kwsel_ct_max_longest = KWSEL_CT_MAX_LONGEST;
 // The machinery, which reads the rules and the limits above; nothing in it is for a user to name.
 #include "kwsel/kwsel_ct_detail.h"
 
-// Whether kwsel_ct compiles for `list`: exactly the lists it takes, so a caller that builds lists
-// of any size can offer kwsel_ct where it fits.
-template <const auto& list, unsigned rule = kwsel_first>
+// Whether kwsel_ct compiles for `list` under `rule`: exactly the lists and rules it takes, so a
+// caller that builds lists of any size can offer kwsel_ct where it fits.
+template <const auto& list, auto rule = kwsel_first>
 constexpr bool kwsel_ct_fits = kwsel_ct_detail::analysis<list, rule>::fits;
 
 // The index of the first token of `list` that no key selects under `rule`, or -1: under
 // kwsel_first a duplicate or a leading part of an earlier token (`ad` after `add`), under
 // kwsel_unique a duplicate; with kwsel_fold_case, equal under folding. For a list kwsel_ct
 // takes: another gets kwsel_ct's reason why not.
-template <const auto& list, unsigned rule = kwsel_first>
+template <const auto& list, auto rule = kwsel_first>
 constexpr int kwsel_ct_unselectable = kwsel_ct_detail::compiled<list, rule>::unselectable;
 
 // kwsel(key, list) for a list known at compile time, expanded at the call site: the index of the
 // first token of `list` of which `key` is a leading part, or kwsel_none. Another rule changes
 // only the answers in the table (kwsel_unique: kwsel_ambiguous where the key leads two tokens or
 // more and equals none).
-template <const auto& list, unsigned rule = kwsel_first>
+template <const auto& list, auto rule = kwsel_first>
 KWSEL_ALWAYS_INLINE constexpr int kwsel_ct(const kwsel_ct_detail::char_of<list>* key) {
   return kwsel_ct_detail::match_terminated<list, rule>(key);
 }
 
-template <const auto& list, unsigned rule = kwsel_first>
+template <const auto& list, auto rule = kwsel_first>
 KWSEL_ALWAYS_INLINE constexpr int kwsel_ct(const kwsel_ct_detail::char_of<list>* key,
                                            size_t length) {
   return kwsel_ct_detail::match_counted<list, rule>(key, length);
 }
 
-template <const auto& list, unsigned rule = kwsel_first>
+template <const auto& list, auto rule = kwsel_first>
 KWSEL_ALWAYS_INLINE constexpr int kwsel_ct(
     std::basic_string_view<kwsel_ct_detail::char_of<list>> key) {
   return kwsel_ct_detail::match_counted<list, rule>(key.data(), key.size());
@@ -118,18 +128,18 @@ KWSEL_ALWAYS_INLINE constexpr int kwsel_ct(
 
 // kwsel_ct for a list that must have no token that no key selects under the rule (the list is
 // checked where it compiles; the match is kwsel_ct's).
-template <const auto& list, unsigned rule = kwsel_first>
+template <const auto& list, auto rule = kwsel_first>
 KWSEL_ALWAYS_INLINE constexpr int kwsel_ct_checked(const kwsel_ct_detail::char_of<list>* key) {
   return kwsel_ct_detail::match_terminated<list, kwsel_ct_detail::checked<list, rule>>(key);
 }
 
-template <const auto& list, unsigned rule = kwsel_first>
+template <const auto& list, auto rule = kwsel_first>
 KWSEL_ALWAYS_INLINE constexpr int kwsel_ct_checked(const kwsel_ct_detail::char_of<list>* key,
                                                    size_t length) {
   return kwsel_ct_detail::match_counted<list, kwsel_ct_detail::checked<list, rule>>(key, length);
 }
 
-template <const auto& list, unsigned rule = kwsel_first>
+template <const auto& list, auto rule = kwsel_first>
 KWSEL_ALWAYS_INLINE constexpr int kwsel_ct_checked(
     std::basic_string_view<kwsel_ct_detail::char_of<list>> key) {
   return kwsel_ct_detail::match_counted<list, kwsel_ct_detail::checked<list, rule>>(key.data(),

@@ -328,12 +328,12 @@ constexpr void settle_unique_answers(trie<Bound, Unique>* t, size_t tokens,
 // a token's whole text is that token unless no key selects it (a duplicate, or under kwsel_first
 // a leading part of an earlier token). A character is packed with the bits `kept` (all, or all
 // but bit 5 where the case is folded in the lookup).
-template <size_t Words, unsigned Width, size_t Bound, unsigned Rule, class Char, size_t N>
+template <size_t Words, unsigned Width, size_t Bound, bool Unique, class Char, size_t N>
 constexpr part_list<Words, Bound> distinct_parts(const Char (&list)[N], const list_shape& shape,
                                                  const hash_coefficients<Words>& coefficients,
                                                  uint32_t kept) {
   constexpr size_t per_word = 64 / Width;
-  constexpr bool unique = (Rule & kwsel_unique) != 0;
+  constexpr bool unique = Unique;
   using walked = trie<Bound, unique>;
   part_list<Words, Bound> out{};
   out.unselectable = -1;
@@ -609,29 +609,54 @@ constexpr blind_fit case_blind_fit_of(const list_shape& shape) {
 }
 
 template <const auto& list, bool Within, bool Fold, size_t Words, unsigned Width, size_t Bound,
-          unsigned Rule>
+          bool Unique>
 constexpr part_list<Words, Bound> parts_of(const list_shape& shape,
                                            const hash_coefficients<Words>& coefficients,
                                            uint32_t kept) {
   if constexpr (Within) {
-    return distinct_parts<Words, Width, Bound, Rule>(list_text<list, Fold>::at, shape, coefficients,
-                                                     kept);
+    return distinct_parts<Words, Width, Bound, Unique>(list_text<list, Fold>::at, shape,
+                                                       coefficients, kept);
   } else {
     return part_list<Words, Bound>{};
   }
 }
 
+// Every rule is read here and nowhere else: whether kwsel_ct takes it, and what it asks for. A
+// new rule adds its bit to kwsel_rule (kwsel/kwsel_ct.h) and to `known` below, a field here if
+// the machinery must tell it, and where it cannot combine with another rule, the test of their
+// bits in `taken`, so that kwsel_ct_fits and the refusal agree on it.
+struct rule_reading {
+  bool taken;   // a kwsel_rule of known bits, in no refused combination
+  bool unique;  // kwsel_unique
+  bool folds;   // kwsel_fold_case
+};
+
+template <class Rule>
+constexpr rule_reading read_rule(Rule rule) {
+  if constexpr (std::is_same<Rule, kwsel_rule>::value) {
+    constexpr unsigned known = kwsel_unique | kwsel_fold_case;
+    const unsigned bits = static_cast<unsigned>(rule);
+    return rule_reading{(bits & ~known) == 0, (bits & kwsel_unique) != 0,
+                        (bits & kwsel_fold_case) != 0};
+  } else {
+    return rule_reading{false, false, false};  // a number, a bool: a rule misspelled
+  }
+}
+
 // What the compile-time walks find in `list` under `Rule`, each step only where the checks before
 // it hold: the refusals and kwsel_ct_fits read the checks, the compiled form the rest.
-template <const auto& list, unsigned Rule = kwsel_first>
+template <const auto& list, auto Rule = kwsel_first>
 struct analysis {
+  static constexpr rule_reading rule = read_rule(Rule);
   static constexpr bool takes_type = is_list<list>;
   static constexpr size_t array_length =
       takes_type ? sizeof list / sizeof(std::remove_extent_t<list_type<list>>) : 0;
-  // Checked before anything reads the list, so an overlong one costs no evaluation.
-  static constexpr bool within_array = takes_type && array_length <= kwsel_ct_max_list_array;
+  // Checked before anything reads the list, so an overlong one, or one under a rule refused,
+  // costs no evaluation.
+  static constexpr bool within_array =
+      rule.taken && takes_type && array_length <= kwsel_ct_max_list_array;
   // The list as the walks read it: folded under kwsel_fold_case.
-  static constexpr bool folds = (Rule & kwsel_fold_case) != 0;
+  static constexpr bool folds = rule.folds;
   static constexpr list_shape shape = shape_of<list, within_array, folds>();
   static constexpr bool within_shape =
       within_array && shape.terminated && shape.longest <= kwsel_ct_max_longest;
@@ -648,7 +673,8 @@ struct analysis {
   static constexpr hash_coefficients<words> coefficients = make_hash_coefficients<words>();
   static constexpr size_t bound = within_shape ? shape.length + 1 : 0;
   static constexpr part_list<words, bound> parts =
-      parts_of<list, within_shape, folds, words, width, bound, Rule>(shape, coefficients, kept);
+      parts_of<list, within_shape, folds, words, width, bound, rule.unique>(shape, coefficients,
+                                                                            kept);
   static constexpr bool within_parts = within_shape && parts.count <= kwsel_ct_max_parts;
   static constexpr size_t buckets =
       within_parts && parts.count > 0 ? size_t{1} << two_level_layout(parts.count).bucket_bits : 1;
@@ -661,17 +687,15 @@ struct analysis {
 #define KWSEL_CT_TEXT(...) #__VA_ARGS__
 #define KWSEL_CT_STRING(...) KWSEL_CT_TEXT(__VA_ARGS__)
 
-constexpr unsigned all_rules = kwsel_unique | kwsel_fold_case;
-
 // What a list kwsel_ct cannot take gets: the first of these messages that applies, and no error
 // from inside the machinery, which reads the list only once the checks before it hold.
-template <const auto& list, unsigned Rule>
+template <const auto& list, auto Rule>
 struct refusal {
   using analysed = analysis<list, Rule>;
-  static_assert((Rule & ~all_rules) == 0,
+  static_assert(analysed::rule.taken,
                 "kwsel_ct: the rule is kwsel_first, or kwsel_unique and kwsel_fold_case combined "
                 "with |");
-  static_assert(analysed::within_array,
+  static_assert(!analysed::rule.taken || analysed::within_array,
                 "kwsel_ct: the list's array is longer than the " KWSEL_CT_STRING(
                     KWSEL_CT_MAX_LIST_ARRAY) " characters it handles");
   static_assert(!analysed::within_array || analysed::shape.terminated,
@@ -725,7 +749,7 @@ constexpr multipliers<Count> narrow_multipliers(const placement<Buckets>& placed
 
 // The compiled form of `list` under `Rule`: the tables and the match. Its base states the
 // messages of a list it cannot take, before any member here is evaluated.
-template <const auto& list, unsigned Rule = kwsel_first>
+template <const auto& list, auto Rule = kwsel_first>
 struct compiled : refusal<list, Rule> {
   using analysed = analysis<list, Rule>;
   using Char = char_of<list>;
@@ -846,20 +870,20 @@ struct compiled : refusal<list, Rule> {
 };
 
 // kwsel_ct_checked's rule, once the list is checked.
-template <const auto& list, unsigned Rule>
+template <const auto& list, auto Rule>
 struct checked_rule {
   static_assert(compiled<list, Rule>::unselectable < 0,
                 "kwsel_ct_checked: a token of the list can never be selected under this rule; "
                 "kwsel_ct_unselectable<list, rule> is its index");
-  static constexpr unsigned value = Rule;
+  static constexpr auto value = Rule;
 };
 
-template <const auto& list, unsigned Rule>
-constexpr unsigned checked = checked_rule<list, Rule>::value;
+template <const auto& list, auto Rule>
+constexpr auto checked = checked_rule<list, Rule>::value;
 
 // The match of a NUL-terminated key: reads the key's characters one by one up to one past the
 // longest token, never past its terminator.
-template <const auto& list, unsigned Rule>
+template <const auto& list, auto Rule>
 KWSEL_ALWAYS_INLINE constexpr int match_terminated(const char_of<list>* key) {
   using form = compiled<list, Rule>;
   if constexpr (form::empty) {
@@ -886,7 +910,7 @@ KWSEL_ALWAYS_INLINE constexpr int match_terminated(const char_of<list>* key) {
 }
 
 // The match of a key of `length` characters, not terminated: reads only [key, key + length).
-template <const auto& list, unsigned Rule>
+template <const auto& list, auto Rule>
 KWSEL_ALWAYS_INLINE constexpr int match_counted(const char_of<list>* key, size_t length) {
   using form = compiled<list, Rule>;
   if constexpr (form::empty) {
@@ -917,7 +941,7 @@ KWSEL_ALWAYS_INLINE constexpr int match_counted(const char_of<list>* key, size_t
 // kwsel_ct on a list that is no array of characters (a pointer, an array of numbers or of arrays):
 // the key forms of kwsel/kwsel_ct.h drop out for it (char_of has no type), and this overload, which
 // takes any key, gives the one message.
-template <const auto& list, unsigned rule = kwsel_first, class... Key>
+template <const auto& list, auto rule = kwsel_first, class... Key>
 constexpr std::enable_if_t<!kwsel_ct_detail::is_list<list>, int> kwsel_ct(const Key&...) {
   static_assert(kwsel_ct_detail::is_list<list>,
                 "kwsel_ct: the list must be a constexpr array of char, wchar_t, char16_t or "
