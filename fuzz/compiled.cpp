@@ -1,7 +1,8 @@
 // kwsel_ct against the walker and against the rule "the first token of which the key is a leading
-// part", on every test list in every character type kwsel_ct handles, with the key terminated and
-// with its length. The lists are fixed at compile time (ct_largest takes the two-level hash, the
-// others a single bucket); the fuzzer picks one and the key.
+// part", and its whole-word rule (alone and with ASCII case folded) against "the first token the
+// key equals", on every test list in every character type kwsel_ct handles, with the key
+// terminated and with its length. The lists are fixed at compile time (ct_largest takes the
+// two-level hash, the others a single bucket); the fuzzer picks one and the key.
 //
 // Fields: selector (its first character picks the list, its second the character type, a third,
 // if any, where a NUL goes into the key of known length), key. A key character is cut to the
@@ -59,9 +60,23 @@ void check(const std::wstring& key_field, size_t nul_at, const char* list_name) 
   expect_same(actual, ref_walk(wide_key, wide_list, L'|'), "kwsel_ct against the rule", input);
   expect_same(actual, kwsel(wide_key.c_str(), wide_list.c_str()), "kwsel_ct against kwsel", input);
   int expected = counted.size() == key.size() ? actual : kwsel_none;
+  std::string counted_input = input + " of length " + std::to_string(counted.size());
   expect_same(kwsel_ct<list>(bare.get(), counted.size()), expected,
-              "kwsel_ct with the key's length against the rule",
-              input + " of length " + std::to_string(counted.size()));
+              "kwsel_ct with the key's length against the rule", counted_input);
+
+  int whole = ref_whole_word(wide_key, wide_list, L'|');
+  int whole_counted = counted.size() == key.size() ? whole : kwsel_none;
+  expect_same(kwsel_ct<list, kwsel_exact>(exact.get()), whole, "kwsel_exact against the rule",
+              input);
+  expect_same(kwsel_ct<list, kwsel_exact>(bare.get(), counted.size()), whole_counted,
+              "kwsel_exact with the key's length against the rule", counted_input);
+  int folded = ref_whole_word(wide_key, wide_list, L'|', ref_ascii_fold_eq);
+  int folded_counted = counted.size() == key.size() ? folded : kwsel_none;
+  expect_same(kwsel_ct<list, kwsel_exact | kwsel_fold_case>(exact.get()), folded,
+              "kwsel_exact | kwsel_fold_case against the rule", input);
+  expect_same(
+      kwsel_ct<list, kwsel_exact | kwsel_fold_case>(bare.get(), counted.size()), folded_counted,
+      "kwsel_exact | kwsel_fold_case with the key's length against the rule", counted_input);
 }
 
 using checker = void (*)(const std::wstring& key, size_t nul_at, const char* list_name);
@@ -86,7 +101,9 @@ const list_entry lists[] = {
     IN_EVERY_TYPE(ct_duplicates),     IN_EVERY_TYPE(ct_shadowed),
     IN_EVERY_TYPE(ct_nested),         IN_EVERY_TYPE(ct_single),
     IN_EVERY_TYPE(ct_embedded_nul),   IN_EVERY_TYPE(ct_high),
-    IN_EVERY_TYPE(ct_largest),
+    IN_EVERY_TYPE(ct_largest),        IN_EVERY_TYPE(ct_latin_lower),
+    IN_EVERY_TYPE(ct_latin_upper),    IN_EVERY_TYPE(ct_latin_both),
+    IN_EVERY_TYPE(ct_mixed_case),
 };
 constexpr size_t list_count = sizeof lists / sizeof lists[0];
 

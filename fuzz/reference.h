@@ -78,6 +78,24 @@ inline int ref_exact(const std::wstring& key, size_t key_len, const std::wstring
   return -1;
 }
 
+// ASCII's letters in either case, every other character as itself (no locale).
+inline bool ref_ascii_fold_eq(wchar_t a, wchar_t b) {
+  auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; };
+  return lower(a) == lower(b);
+}
+
+// Whole words: the first token that equals the key under `eq`, character for character.
+inline int ref_whole_word(const std::wstring& key, const std::wstring& list, wchar_t sep,
+                          ref_chr_pred eq = ref_same) {
+  std::vector<std::wstring> tokens = ref_tokens(list, sep);
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].size() == key.size() && ref_begins(tokens[k], key, eq)) {
+      return static_cast<int>(k);
+    }
+  }
+  return -1;
+}
+
 // The array matcher: the first entry that is a leading part of the key.
 inline int ref_array(const std::wstring& key, const std::vector<std::wstring>& words) {
   for (size_t i = 0; i < words.size(); ++i) {

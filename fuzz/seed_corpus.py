@@ -49,10 +49,11 @@ LIST_CASES = [
 
 # kwsel_ct's lists are fixed at compile time (tests/kwsel_ct_lists.h): the selector picks one by
 # its first character (modulo their number) and the character type by its second.
-COMPILED_LIST_COUNT = 15
+COMPILED_LIST_COUNT = 19
 COMPILED_KEYS = ["add", "sub", "su", "s", "a", "", "addx", "sux", "ADD", "loop", "loop4", "ab",
                  "abc", "abcd", "b", "x", "|", "\xe9t\xe9", "\x7f", "\x80", "\u0161dd", "a\u0164d",
-                 "\U00010061dd", "ory", "ign", "oo", "addaddadd"]
+                 "\U00010061dd", "ory", "ign", "oo", "addaddadd", "SuB", "\xc9", "caf\xe9",
+                 "CAF\xc9", "\xc9TAT", "\xe0", "A\xe0", "x{", "X@"]
 
 ARRAY_KEYS = ["add", "sub", "rot", "addx", "address", "subway", "ad", "a", "", "ADD", "xadd",
               "mov"]

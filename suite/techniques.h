@@ -97,6 +97,19 @@ KWSEL_ALWAYS_INLINE inline int kwsel_ct_fold_index(const wchar_t* key) {
   return kwsel_ct<Set.list, kwsel_fold_case>(key);
 }
 
+// kwsel_ct under the whole-word rule: the keyword the key equals, or kwsel_none, the semantics of
+// gperf and re2c; its table holds the keywords alone, no leading parts.
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_exact_index(const wchar_t* key) {
+  return kwsel_ct<Set.list, kwsel_exact>(key);
+}
+
+// Whole words with ASCII letters in either case, gperf --ignore-case's semantics.
+template <const auto& Set>
+KWSEL_ALWAYS_INLINE inline int kwsel_ct_exact_fold_index(const wchar_t* key) {
+  return kwsel_ct<Set.list, kwsel_exact | kwsel_fold_case>(key);
+}
+
 // gperf and triehash match bytes, and the keywords are ASCII. A wide key is narrowed to char only
 // while every character is ASCII and it is no longer than the longest keyword; any other key
 // cannot equal a keyword and is a miss without hashing (narrowing a wider character would alias
@@ -321,6 +334,15 @@ constexpr void each_technique(Add add) {
   if constexpr (kwsel_ct_fits<Set.list, kwsel_fold_case>) {
     add(Make::template entry<kwsel_ct_fold_index<Set>>(
         "kwsel_ct_fold", semantics::leading_part_any_case, family::compiled_form));
+  }
+  // Whole words, beside the peers that match them.
+  if constexpr (kwsel_ct_fits<Set.list, kwsel_exact>) {
+    add(Make::template entry<kwsel_ct_exact_index<Set>>("kwsel_ct_exact", semantics::whole_word,
+                                                        family::compiled_form));
+  }
+  if constexpr (kwsel_ct_fits<Set.list, kwsel_exact | kwsel_fold_case>) {
+    add(Make::template entry<kwsel_ct_exact_fold_index<Set>>(
+        "kwsel_ct_exact_fold", semantics::whole_word_any_case, family::compiled_form));
   }
   add(Make::template entry<gperf_index<Set>>("gperf", semantics::whole_word, family::peer));
   add(Make::template entry<unordered_map_index<Set>>("unordered_map", semantics::whole_word,

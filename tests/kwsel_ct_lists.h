@@ -33,6 +33,21 @@ KWSEL_CT_TEST_LIST(ct_high, "\xE9t\xE9|\xE9|\x7F\x80|\xFF")
 // Tokens equal but for case, the neighbours of ASCII's letters, and the Latin-1 letters a locale
 // would fold (E9 and C9), which folding ASCII leaves apart.
 KWSEL_CT_TEST_LIST(ct_mixed_case, "Add|ADD|sub|SUBMIT|x@|x[|x`|x{|Zz|\xC9t\xC9|\xE9")
+// Characters above 0x7F whose partner in bit 5 is in play: no rule folds them, so where a list
+// has only one of the two (\xE9 without \xC9, \xDD without \xFD) the other selects nothing, and
+// the letters beside them fold alone.
+KWSEL_CT_TEST_LIST(ct_latin_lower, "caf\xE9|\xE9t\xE9|na\xEFve|\xE9")
+KWSEL_CT_TEST_LIST(ct_latin_upper, "CAF\xC9|\xDD|\xC9TAT")
+KWSEL_CT_TEST_LIST(ct_latin_both, "\xE0|a\xC0|\xFE\xDE|\xFF|\xDF")
+// Under kwsel_fold_case a list packed at 8 bits is folded by clearing bit 5 of the key's
+// characters, unless a space or the other half of one of its non-letters lies within the range of
+// codes that fold to its characters; the lists here take either way.
+KWSEL_CT_TEST_LIST(ct_case_blind, "x1|a-b|_x|Go|a.b|x[")
+KWSEL_CT_TEST_LIST(ct_case_partner, "x[|a|~")
+KWSEL_CT_TEST_LIST(ct_spaced, "go to|go|to ")
+// The lexer that checked the key's length against a folded leading part's keyword: `in`, `int`
+// and `temp` are keywords of their own, which the whole-word rule selects.
+KWSEL_CT_TEST_LIST(ct_lexer, "insert|into|int|in|temporary|temp")
 // 128 tokens of 3 letters: 385 distinct leading parts, past a single bucket: the two-level hash.
 KWSEL_CT_TEST_LIST(
     ct_largest,
@@ -43,3 +58,6 @@ KWSEL_CT_TEST_LIST(
     "sba|plw|jba|tuc|pcx|jke|cco|rlx|bxx|wez|klc|vpc|nza|psa|tvm|msa|tcc|cud|inx|kmx|wso|"
     "oor|cqy|qaj|tcp|ahw|dpy|tvp|ial|jev|tgq|fyk|vop|hkm|vig|unz|zyg|gmh|skg|eep|lbw|cif|"
     "dop|ign")
+// Ten of the generated sets' keywords: 69 distinct leading parts, still one bucket.
+inline constexpr wchar_t ct_ten_keywords[] =
+    L"dnrs|wgbunu|pmuwfpoy|awmltuywzhou|hotzwlar|gzitnjo|ixwrbe|qjlludea|ydjyk|dbkqk";

@@ -12,6 +12,7 @@
 #include <unistd.h>    // sysconf
 
 #include <algorithm>  // find
+#include <cstddef>    // ptrdiff_t
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -56,14 +57,21 @@ guarded_page make_guarded_page() {
   return guarded_page{static_cast<char*>(p), page};
 }
 
-// The key's characters (and its terminator, if asked) as the last bytes before the guard.
+// The key's characters (and its terminator, if asked) as the last bytes before the guard, or
+// `gap` characters before it, letters in between: a read of a word at a time may reach them, and
+// must take none of them for the key's.
 template <class Char>
-const Char* at_page_end(const guarded_page& g, const text<Char>& key, bool terminated) {
+const Char* at_page_end(const guarded_page& g, const text<Char>& key, bool terminated,
+                        size_t gap = 0) {
   size_t count = key.size() + (terminated ? 1 : 0);
-  Char* at = reinterpret_cast<Char*>(g.start + g.size) - count;
+  Char* end = reinterpret_cast<Char*>(g.start + g.size);
+  Char* at = end - gap - count;
   key.copy(at, key.size());
   if (terminated) {
     at[key.size()] = Char(0);
+  }
+  for (size_t i = 0; i < gap; ++i) {
+    end[-1 - static_cast<std::ptrdiff_t>(i)] = static_cast<Char>('a' + i % 26);
   }
   return at;
 }
@@ -80,7 +88,8 @@ text<Char> lower_case(text<Char> s) {
 
 // The rules themselves: a key selects the first token it is a leading part of; under
 // kwsel_unique, the first token it equals, else the one token it leads, else it is ambiguous;
-// under kwsel_fold_case the tokens and the key count in lower case.
+// under kwsel_exact the first token it equals, else nothing; under kwsel_fold_case the tokens and
+// the key count in lower case.
 template <class Char>
 std::map<text<Char>, int> answer_of_each_part(std::vector<text<Char>> tokens, unsigned rule) {
   if ((rule & kwsel_fold_case) != 0) {
@@ -106,7 +115,9 @@ std::map<text<Char>, int> answer_of_each_part(std::vector<text<Char>> tokens, un
   std::map<text<Char>, int> answers;
   for (const auto& [part, p] : parts) {
     bool unique = (rule & kwsel_unique) != 0;
-    answers.emplace(part, !unique        ? p.first
+    bool exact = (rule & kwsel_exact) != 0;
+    answers.emplace(part, exact          ? p.equal
+                          : !unique      ? p.first
                           : p.equal >= 0 ? p.equal
                           : p.tokens > 1 ? kwsel_ambiguous
                                          : p.first);
@@ -142,28 +153,35 @@ struct tally {
   size_t failures = 0;
 };
 
+// The key ending at the guard; with `sweep`, also ending each number of characters before it up
+// to the longest token and a word more, so that every read a word at a time ends at the guard
+// for some key, and a read one character too far faults.
 template <const auto& list, kwsel_rule rule>
 void expect_answer(const guarded_page& g, const text<kwsel_ct_detail::char_of<list>>& key,
-                   int expected, const char* name, tally* t) {
+                   int expected, const char* name, tally* t, bool sweep = false) {
   using Char = kwsel_ct_detail::char_of<list>;
-  int terminated = expected, counted = expected, viewed = expected;
-  if (key.find(Char(0)) == text<Char>::npos) {
-    terminated = kwsel_ct<list, rule>(at_page_end(g, key, true));
-  }
-  const Char* bare = at_page_end(g, key, false);
-  counted = kwsel_ct<list, rule>(bare, key.size());
-  viewed = kwsel_ct<list, rule>(std::basic_string_view<Char>(bare, key.size()));
-  ++t->keys;
-  if ((terminated != expected || counted != expected || viewed != expected) &&
-      ++t->failures <= 20) {
-    ADD_FAILURE() << name << " (rule " << rule << "): key of codes [ " << kwsel_ct_rule::codes(key)
-                  << "] expected " << expected << ", terminated " << terminated << ", with length "
-                  << counted << ", as a view " << viewed;
+  const size_t gaps = sweep ? kwsel_ct_detail::analysis<list, rule>::longest + 8 : 0;
+  for (size_t gap = 0; gap <= gaps; ++gap) {
+    int terminated = expected, counted = expected, viewed = expected;
+    if (key.find(Char(0)) == text<Char>::npos) {
+      terminated = kwsel_ct<list, rule>(at_page_end(g, key, true, gap));
+    }
+    const Char* bare = at_page_end(g, key, false, gap);
+    counted = kwsel_ct<list, rule>(bare, key.size());
+    viewed = kwsel_ct<list, rule>(std::basic_string_view<Char>(bare, key.size()));
+    ++t->keys;
+    if ((terminated != expected || counted != expected || viewed != expected) &&
+        ++t->failures <= 20) {
+      ADD_FAILURE() << name << " (rule " << rule << "): key of codes [ "
+                    << kwsel_ct_rule::codes(key) << "] " << gap
+                    << " characters before the guard, expected " << expected << ", terminated "
+                    << terminated << ", with length " << counted << ", as a view " << viewed;
+    }
   }
 }
 
 template <const auto& list, kwsel_rule rule = kwsel_first>
-size_t expect_exact_on(const guarded_page& g, const char* name) {
+size_t expect_exact_on(const guarded_page& g, const char* name, bool sweep = false) {
   using Char = kwsel_ct_detail::char_of<list>;
   std::map<text<Char>, int> parts = answer_of_each_part(kwsel_ct_rule::tokens_of(list), rule);
   std::vector<Char> extensions = foreign_characters<Char>();
@@ -195,7 +213,7 @@ size_t expect_exact_on(const guarded_page& g, const char* name) {
   };
   tally t;
   for (const auto& [part, token] : parts) {
-    expect_answer<list, rule>(g, part, token, name, &t);
+    expect_answer<list, rule>(g, part, token, name, &t, sweep);
     if (fold) {
       // In capitals, and with every other letter a capital; no other character changes.
       text<Char> upper = part, mixed = part;
@@ -205,16 +223,16 @@ size_t expect_exact_on(const guarded_page& g, const char* name) {
         }
         mixed[i] = i % 2 == 0 ? upper[i] : part[i];
       }
-      expect_answer<list, rule>(g, upper, token, name, &t);
-      expect_answer<list, rule>(g, mixed, token, name, &t);
+      expect_answer<list, rule>(g, upper, token, name, &t, sweep);
+      expect_answer<list, rule>(g, mixed, token, name, &t, sweep);
     }
     for (Char c : extensions) {
       text<Char> longer = part + c;
-      expect_answer<list, rule>(g, longer, answer(longer), name, &t);
+      expect_answer<list, rule>(g, longer, answer(longer), name, &t, sweep);
     }
     // A NUL within a key of known length matches no character of a token.
-    expect_answer<list, rule>(g, part + Char(0), kwsel_none, name, &t);
-    expect_answer<list, rule>(g, Char(0) + part, kwsel_none, name, &t);
+    expect_answer<list, rule>(g, part + Char(0), kwsel_none, name, &t, sweep);
+    expect_answer<list, rule>(g, Char(0) + part, kwsel_none, name, &t, sweep);
   }
   uint64_t state = 0x6B7773656Cull;
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -225,7 +243,7 @@ size_t expect_exact_on(const guarded_page& g, const char* name) {
       key.push_back(
           static_cast<Char>((fold && (state >> 40) % 2 == 0 ? 'A' : 'a') + (state >> 33) % 26));
     }
-    expect_answer<list, rule>(g, key, answer(key), name, &t);
+    expect_answer<list, rule>(g, key, answer(key), name, &t, sweep);
   }
   EXPECT_EQ(t.failures, 0u) << name << " (rule " << rule << ")";
   return t.keys;
@@ -234,7 +252,10 @@ size_t expect_exact_on(const guarded_page& g, const char* name) {
 template <kwsel_rule rule>
 size_t expect_exact_on_every_set(const guarded_page& g) {
   size_t keys = 0;
-#define KWSEL_CT_TEST_LIST(name, text) keys += expect_exact_on<SET(name), rule>(g, #name);
+  // The lists of under 1000 characters (the sets of 10 and 30 keywords) also at every distance
+  // from the guard.
+#define KWSEL_CT_TEST_LIST(name, text) \
+  keys += expect_exact_on<SET(name), rule>(g, #name, sizeof SET(name) / sizeof SET(name)[0] < 1000);
 #include "kwsel_ct_real_lists.h"
 #include "kwsel_ct_sets.h"
 #undef KWSEL_CT_TEST_LIST
@@ -257,7 +278,9 @@ TEST(KwselCompiledSets, GivesEachRulesAnswerAndReadsNoFurtherThanTheKey) {
   ASSERT_NE(g.start, nullptr);
   size_t keys = expect_exact_on_every_set<kwsel_unique>(g) +
                 expect_exact_on_every_set<kwsel_fold_case>(g) +
-                expect_exact_on_every_set<kwsel_unique | kwsel_fold_case>(g);
+                expect_exact_on_every_set<kwsel_unique | kwsel_fold_case>(g) +
+                expect_exact_on_every_set<kwsel_exact>(g) +
+                expect_exact_on_every_set<kwsel_exact | kwsel_fold_case>(g);
   std::printf("kwsel_ct under its other rules checked on %zu keys in every key form\n", keys);
 }
 #endif
@@ -270,15 +293,19 @@ TEST(KwselCompiledSets, FitsEveryGeneratedSet) {
   static_assert(kwsel_ct_unselectable<SET(ct_scaling_4000)> == -1);
 #ifdef KWSEL_CT_SETS_RULES
   static_assert(kwsel_ct_unselectable<SET(ct_scaling_4000), kwsel_unique | kwsel_fold_case> == -1);
+  static_assert(kwsel_ct_unselectable<SET(ct_scaling_4000), kwsel_exact | kwsel_fold_case> == -1);
+  // Whole words: the keywords and the empty key alone.
+  EXPECT_EQ((kwsel_ct_detail::analysis<SET(ct_scaling_4000), kwsel_exact>::parts.count), 4001u);
 #endif
 }
 
 // No real keyword is a leading part of an earlier one, nor equal to one in either case: each rule
 // reaches every keyword of every real list.
-#define KWSEL_CT_TEST_LIST(name, text)                                                      \
-  static_assert(kwsel_ct_fits<SET(name)> && kwsel_ct_unselectable<SET(name)> == -1 &&       \
-                    kwsel_ct_unselectable<SET(name), kwsel_fold_case> == -1 &&              \
-                    kwsel_ct_unselectable<SET(name), kwsel_unique | kwsel_fold_case> == -1, \
+#define KWSEL_CT_TEST_LIST(name, text)                                                        \
+  static_assert(kwsel_ct_fits<SET(name)> && kwsel_ct_unselectable<SET(name)> == -1 &&         \
+                    kwsel_ct_unselectable<SET(name), kwsel_fold_case> == -1 &&                \
+                    kwsel_ct_unselectable<SET(name), kwsel_unique | kwsel_fold_case> == -1 && \
+                    kwsel_ct_unselectable<SET(name), kwsel_exact | kwsel_fold_case> == -1,    \
                 #name);
 #include "kwsel_ct_real_lists.h"
 #undef KWSEL_CT_TEST_LIST

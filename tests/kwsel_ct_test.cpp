@@ -16,203 +16,18 @@
 #include <vector>
 
 #include "kwsel_ct_lists.h"
+#include "kwsel_ct_probe.h"
 #include "kwsel_ct_rule.h"
 
 namespace {
 
-template <class Char>
-using text = std::basic_string<Char>;
-
-// The walker's view of a string in any character type: the same code values as wchar_t.
-template <class Char>
-std::wstring widen(const Char* s) {
-  std::wstring out;
-  for (; *s != Char(0); ++s) {
-    out.push_back(static_cast<wchar_t>(kwsel_ct_detail::code_of(*s)));
-  }
-  return out;
-}
-
-template <class Char>
-std::string printable(const text<Char>& s) {
-  std::string out = "\"";
-  for (Char c : s) {
-    uint32_t code = kwsel_ct_detail::code_of(c);
-    if (code >= 0x20 && code < 0x7F) {
-      out.push_back(static_cast<char>(code));
-    } else {
-      out += "\\x{" + std::to_string(code) + "}";
-    }
-  }
-  return out + "\"";
-}
-
-using kwsel_ct_rule::tokens_of;
-
-// ASCII's letters in the other case: A-Z to a-z and a-z to A-Z, nothing else.
-template <class Char>
-text<Char> swapped_case(text<Char> s) {
-  for (Char& c : s) {
-    uint32_t code = kwsel_ct_detail::code_of(c);
-    if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z')) {
-      c = static_cast<Char>(code ^ 0x20);
-    }
-  }
-  return s;
-}
-
-template <class Char>
-text<Char> lower_case(text<Char> s) {
-  for (Char& c : s) {
-    uint32_t code = kwsel_ct_detail::code_of(c);
-    if (code >= 'A' && code <= 'Z') {
-      c = static_cast<Char>(code + 0x20);
-    }
-  }
-  return s;
-}
-
-// Keys that probe a list: every leading part of every token, each extended by every character of
-// the list, by characters next to those and by those that differ from them in bit 5 alone (a
-// letter's other case), by the separator, by the neighbours of ASCII's letters
-// and by bytes above ASCII; and a key longer than any token.
-template <class Char>
-std::vector<text<Char>> probe_keys(const Char* list, const std::vector<Char>& extra) {
-  std::vector<text<Char>> keys = {text<Char>()};
-  std::vector<Char> ext(extra);
-  for (const Char* p = list; *p != Char(0); ++p) {
-    ext.push_back(*p);
-    ext.push_back(static_cast<Char>(*p + 1));
-    ext.push_back(static_cast<Char>(*p ^ 0x20));
-  }
-  for (Char c : {Char(1), Char('x'), Char('|'), Char(0x7F), Char('@'), Char('['), Char('`'),
-                 Char('{'), static_cast<Char>(0xE9), static_cast<Char>(0xC9),
-                 static_cast<Char>(0xFF), static_cast<Char>(0x80)}) {
-    ext.push_back(c);
-  }
-  // Each extension once: a list's characters repeat.
-  std::sort(ext.begin(), ext.end());
-  ext.erase(std::unique(ext.begin(), ext.end()), ext.end());
-  for (const text<Char>& token : tokens_of(list)) {
-    for (size_t n = 0; n <= token.size(); ++n) {
-      text<Char> part = token.substr(0, n);
-      keys.push_back(part);
-      for (Char c : ext) {
-        if (c != Char(0)) {
-          keys.push_back(part + c);
-        }
-      }
-    }
-    keys.push_back(token + token + token);
-  }
-  return keys;
-}
-
-// A key in a heap block of exactly its length plus the terminator.
-template <class Char>
-std::unique_ptr<Char[]> exact_key(const text<Char>& key) {
-  std::unique_ptr<Char[]> block(new Char[key.size() + 1]);
-  key.copy(block.get(), key.size());
-  block[key.size()] = Char(0);
-  return block;
-}
-
-// The key's characters alone in a heap block of exactly their size, for the form that takes the
-// length.
-template <class Char>
-std::unique_ptr<Char[]> bare_key(const text<Char>& key) {
-  std::unique_ptr<Char[]> block(new Char[key.size() > 0 ? key.size() : 1]);
-  key.copy(block.get(), key.size());
-  return block;
-}
-
-// The rules other than the walker's, by their definitions over the tokens as strings: the first
-// token the key leads; under kwsel_unique the first token equal to the key, else the one token it
-// leads, or kwsel_ambiguous for two or more; under kwsel_fold_case, with the key and the tokens in
-// lower case (the caller's `tokens` are in lower case already).
-template <class Char>
-int rule_answer(const std::vector<text<Char>>& tokens, const text<Char>& key, unsigned rule) {
-  text<Char> sought = (rule & kwsel_fold_case) != 0 ? lower_case(key) : key;
-  std::vector<int> led;
-  for (size_t t = 0; t < tokens.size(); ++t) {
-    const text<Char>& token = tokens[t];
-    if (token == sought && (rule & kwsel_unique) != 0) {
-      return static_cast<int>(t);
-    }
-    if (token.compare(0, sought.size(), sought) == 0) {
-      led.push_back(static_cast<int>(t));
-    }
-  }
-  if (led.empty()) {
-    return kwsel_none;
-  }
-  if ((rule & kwsel_unique) == 0 || led.size() == 1) {
-    return led[0];
-  }
-  return kwsel_ambiguous;
-}
-
-// Each key in every form; with its length, also with a NUL after it and before it, which selects
-// nothing. Under kwsel_first the walker is the reference. Under kwsel_fold_case each key also in
-// the other case.
-template <const auto& list, kwsel_rule rule = kwsel_first>
-void expect_walker_answers(const char* name,
-                           const std::vector<kwsel_ct_detail::char_of<list>>& extra = {}) {
-  using Char = kwsel_ct_detail::char_of<list>;
-  std::wstring wide_list = widen(list);
-  std::vector<text<Char>> tokens = tokens_of(list);
-  if ((rule & kwsel_fold_case) != 0) {
-    for (text<Char>& token : tokens) {
-      token = lower_case(token);
-    }
-  }
-  std::string shown = std::string(name) + " (rule " + std::to_string(rule) + ")";
-  std::vector<text<Char>> keys = probe_keys<Char>(list, extra);
-  if ((rule & kwsel_fold_case) != 0) {
-    for (size_t k = 0, probed = keys.size(); k < probed; ++k) {
-      keys.push_back(swapped_case(keys[k]));
-    }
-  }
-  for (const text<Char>& key : keys) {
-    std::unique_ptr<Char[]> exact = exact_key(key);
-    int expected = rule == kwsel_first ? kwsel(widen(exact.get()).c_str(), wide_list.c_str())
-                                       : rule_answer(tokens, key, rule);
-    EXPECT_EQ((kwsel_ct<list, rule>(exact.get())), expected) << shown << " key " << printable(key);
-    std::unique_ptr<Char[]> bare = bare_key(key);
-    EXPECT_EQ((kwsel_ct<list, rule>(bare.get(), key.size())), expected)
-        << shown << " key of known length " << printable(key);
-    EXPECT_EQ((kwsel_ct<list, rule>(std::basic_string_view<Char>(bare.get(), key.size()))),
-              expected)
-        << shown << " key as a view " << printable(key);
-    for (const text<Char>& with_nul : {key + Char(0), Char(0) + key}) {
-      std::unique_ptr<Char[]> held = bare_key(with_nul);
-      EXPECT_EQ((kwsel_ct<list, rule>(held.get(), with_nul.size())), kwsel_none)
-          << shown << " key of known length " << printable(with_nul);
-    }
-  }
-}
-
-// Every list in every character type, under every rule.
-template <const auto& wide, const auto& narrow, const auto& u16, const auto& u32,
-          kwsel_rule... rules>
-void expect_answers_in_every_type(const char* name) {
-  (expect_walker_answers<wide, rules>(name), ...);
-  (expect_walker_answers<narrow, rules>(name), ...);
-  (expect_walker_answers<u16, rules>(name), ...);
-  (expect_walker_answers<u32, rules>(name), ...);
-}
+using namespace kwsel_ct_probe;
 
 #define EVERY_TYPE(list)                                                                       \
   expect_answers_in_every_type<list, list##_narrow, list##_u16, list##_u32, kwsel_first,       \
                                kwsel_unique, kwsel_fold_case, kwsel_unique | kwsel_fold_case>( \
       #list)
 
-// Under kwsel_fold_case a list packed at 8 bits is folded by clearing bit 5 of the key's
-// characters, unless a space or the other half of one of its non-letters lies within the range of
-// codes that fold to its characters; the lists here take either way.
-KWSEL_CT_TEST_LIST(ct_case_blind, "x1|a-b|_x|Go|a.b|x[")
-KWSEL_CT_TEST_LIST(ct_case_partner, "x[|a|~")
-KWSEL_CT_TEST_LIST(ct_spaced, "go to|go|to ")
 template <const auto& list, kwsel_rule rule>
 constexpr kwsel_ct_detail::key_folding folding_of = kwsel_ct_detail::compiled<list, rule>::folding;
 using kwsel_ct_detail::key_folding;
@@ -245,6 +60,10 @@ TEST(KwselCompiled, GivesTheWalkersAnswerOnEveryLeadingPartAndItsExtensions) {
   EVERY_TYPE(ct_case_blind);
   EVERY_TYPE(ct_case_partner);
   EVERY_TYPE(ct_spaced);
+  EVERY_TYPE(ct_latin_lower);
+  EVERY_TYPE(ct_latin_upper);
+  EVERY_TYPE(ct_latin_both);
+  EVERY_TYPE(ct_lexer);
 }
 
 // Lists of characters above 8 bits, packed 16 or 32 bits a character: a key that packed at a
@@ -413,37 +232,40 @@ TEST(KwselCompiled, AnswersTheFoldedRulesExamples) {
     const char* key;
     int first;   // kwsel_fold_case
     int unique;  // kwsel_unique | kwsel_fold_case
-    int exact;   // kwsel_first, for comparison
+    int whole;   // kwsel_exact | kwsel_fold_case
+    int walker;  // kwsel_first, for comparison
   };
   const fold_case mixed_cases[] = {
-      {"add", 0, 0, kwsel_none},
-      {"ADD", 0, 0, 1},
-      {"aDd", 0, 0, kwsel_none},
-      {"AD", 0, kwsel_ambiguous, 1},
-      {"S", 2, kwsel_ambiguous, 3},
-      {"Sub", 2, 2, kwsel_none},
-      {"subM", 3, 3, kwsel_none},
-      {"X@", 4, 4, kwsel_none},
-      {"x[", 5, 5, 5},
-      {"X`", 6, 6, kwsel_none},
-      {"x{", 7, 7, 7},
-      {"x", 4, kwsel_ambiguous, 4},
-      {"zZ", 8, 8, kwsel_none},
-      {"ZZ", 8, 8, kwsel_none},
-      {"x\x60", 6, 6, 6},
-      {"x\x40", 4, 4, 4},
-      {"\xE9t\xE9", kwsel_none, kwsel_none, kwsel_none},
-      {"\xC9T\xC9", 9, 9, kwsel_none},
-      {"\xE9", 10, 10, 10},
-      {"\xC9", 9, 9, 9},
-      {"", 0, kwsel_ambiguous, 0},
-      {"addd", kwsel_none, kwsel_none, kwsel_none},
+      {"add", 0, 0, 0, kwsel_none},
+      {"ADD", 0, 0, 0, 1},
+      {"aDd", 0, 0, 0, kwsel_none},
+      {"AD", 0, kwsel_ambiguous, kwsel_none, 1},
+      {"S", 2, kwsel_ambiguous, kwsel_none, 3},
+      {"Sub", 2, 2, 2, kwsel_none},
+      {"subM", 3, 3, kwsel_none, kwsel_none},
+      {"X@", 4, 4, 4, kwsel_none},
+      {"x[", 5, 5, 5, 5},
+      {"X`", 6, 6, 6, kwsel_none},
+      {"x{", 7, 7, 7, 7},
+      {"x", 4, kwsel_ambiguous, kwsel_none, 4},
+      {"zZ", 8, 8, 8, kwsel_none},
+      {"ZZ", 8, 8, 8, kwsel_none},
+      {"x\x60", 6, 6, 6, 6},
+      {"x\x40", 4, 4, 4, 4},
+      {"\xE9t\xE9", kwsel_none, kwsel_none, kwsel_none, kwsel_none},
+      {"\xC9T\xC9", 9, 9, 9, kwsel_none},
+      {"\xE9", 10, 10, 10, 10},
+      {"\xC9", 9, 9, kwsel_none, 9},
+      {"", 0, kwsel_ambiguous, kwsel_none, 0},
+      {"addd", kwsel_none, kwsel_none, kwsel_none, kwsel_none},
   };
   for (const fold_case& c : mixed_cases) {
     EXPECT_EQ((kwsel_ct<ct_mixed_case_narrow, kwsel_fold_case>(c.key)), c.first) << c.key;
     EXPECT_EQ((kwsel_ct<ct_mixed_case_narrow, kwsel_unique | kwsel_fold_case>(c.key)), c.unique)
         << c.key;
-    EXPECT_EQ(kwsel_ct<ct_mixed_case_narrow>(c.key), c.exact) << c.key;
+    EXPECT_EQ((kwsel_ct<ct_mixed_case_narrow, kwsel_exact | kwsel_fold_case>(c.key)), c.whole)
+        << c.key;
+    EXPECT_EQ(kwsel_ct<ct_mixed_case_narrow>(c.key), c.walker) << c.key;
   }
   // A character that differs from a token's in bit 5 alone matches it only where both are
   // letters, whichever way the list is folded.
@@ -497,6 +319,16 @@ static_assert(kwsel_ct_unselectable<ct_mixed_case> == -1);
 static_assert(kwsel_ct_unselectable<ct_mixed_case, kwsel_fold_case> == 1);
 static_assert(kwsel_ct_unselectable<ct_mixed_case, kwsel_unique | kwsel_fold_case> == 1);
 static_assert(kwsel_ct_unselectable<ct_largest> == -1);
+// Under whole words only a repeated token: a leading part of an earlier one is a word of its own.
+static_assert(kwsel_ct_unselectable<ct_mistakes, kwsel_exact> == 2);
+static_assert(kwsel_ct_unselectable<ct_leading_later, kwsel_exact> == -1);
+static_assert(kwsel_ct_unselectable<ct_duplicates, kwsel_exact> == 1);
+static_assert(kwsel_ct_unselectable<ct_shadowed_u32, kwsel_exact> == 3);
+static_assert(kwsel_ct_unselectable<ct_two_separators_narrow, kwsel_exact> == 1);
+static_assert(kwsel_ct_unselectable<ct_inner_empty, kwsel_exact> == -1);
+static_assert(kwsel_ct_unselectable<ct_mixed_case, kwsel_exact> == -1);
+static_assert(kwsel_ct_unselectable<ct_mixed_case_u16, kwsel_exact | kwsel_fold_case> == 1);
+static_assert(kwsel_ct_unselectable<ct_lexer, kwsel_exact | kwsel_fold_case> == -1);
 // The answers' constants, and the rules on the lists' fit.
 static_assert(kwsel_ambiguous == -2 && kwsel_none == -1);
 static_assert(kwsel_ct_fits<ct_op_list, kwsel_unique | kwsel_fold_case>);
@@ -510,8 +342,12 @@ TEST(KwselCompiled, CheckedFormsAnswerAsTheirRule) {
   EXPECT_EQ((kwsel_ct_checked<ct_op_list, kwsel_unique | kwsel_fold_case>(L"RE", 2)), 1);
   EXPECT_EQ((kwsel_ct_checked<ct_op_list_narrow, kwsel_fold_case>(std::string_view("MUL"))), 6);
   EXPECT_EQ((kwsel_ct_checked<ct_leading_later, kwsel_unique>("lis")), 2);
+  EXPECT_EQ((kwsel_ct_checked<ct_leading_later, kwsel_exact>("lis")), 2);
+  EXPECT_EQ((kwsel_ct_checked<ct_op_list, kwsel_exact | kwsel_fold_case>(L"Rot", 3)), 8);
+  EXPECT_EQ((kwsel_ct_checked<ct_lexer_u32, kwsel_exact>(std::u32string_view(U"in"))), 3);
   EXPECT_EQ(kwsel_ct<ct_mistakes>("lis"), 1);
   EXPECT_EQ((kwsel_ct<ct_mistakes, kwsel_unique>("add")), 0);
+  EXPECT_EQ((kwsel_ct<ct_mistakes, kwsel_exact>("lis")), 3);
 }
 
 // A key of known length is its first `length` characters, whatever follows them.
@@ -544,9 +380,6 @@ TEST(KwselCompiled, ReadsAKeyOfKnownLengthAsItsFirstCharacters) {
 
 // The lists above take both shapes of the hash: a single bucket for the workload keywords, two
 // levels for the largest. Ten keywords of 69 parts still keep one bucket, with no bucket load.
-inline constexpr wchar_t ct_ten_keywords[] =
-    L"dnrs|wgbunu|pmuwfpoy|awmltuywzhou|hotzwlar|gzitnjo|ixwrbe|qjlludea|ydjyk|dbkqk";
-
 TEST(KwselCompiled, TestListsTakeBothShapesOfTheHash) {
   EXPECT_EQ(kwsel_ct_detail::compiled<ct_op_list>::bucket_bits, 0u);
   EXPECT_EQ(kwsel_ct_detail::analysis<ct_ten_keywords>::parts.count, 69u);
@@ -706,6 +539,13 @@ constexpr constant_case constant_cases[] = {
     {"32 bits as a view", kwsel_ct<ct_astral_u32>(std::u32string_view(U"\U0001F600")), 3},
     {"the empty list", kwsel_ct<ct_empty_list>(L""), kwsel_none},
     {"the empty list with a length", kwsel_ct<ct_empty_list>(L"", 0), kwsel_none},
+    {"a whole word", kwsel_ct<ct_op_list, kwsel_exact>(L"rot"), 8},
+    {"a leading part, no whole word", kwsel_ct<ct_op_list, kwsel_exact>(L"ro"), kwsel_none},
+    {"a whole word in capitals, with a length",
+     kwsel_ct<ct_lexer_narrow, kwsel_exact | kwsel_fold_case>("INTO", 4), 1},
+    {"a whole word over two levels", kwsel_ct<ct_largest_u16, kwsel_exact>(u"ign"), 127},
+    {"a whole word of two words as a view",
+     kwsel_ct<ct_two_words, kwsel_exact>(std::string_view("repeatedly")), 1},
 };
 
 TEST(KwselCompiled, AnswersInConstantExpressions) {

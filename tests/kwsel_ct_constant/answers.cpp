@@ -48,6 +48,21 @@ static_assert(kwsel_ct<ops32, kwsel_fold_case>(std::u32string_view(U"dIv")) == 7
 static_assert(kwsel_ct<ops, kwsel_unique | kwsel_fold_case>("R") == kwsel_ambiguous);
 static_assert(kwsel_ct<ops, kwsel_unique | kwsel_fold_case>("RO") == 8);
 
+// Whole words, alone and with ASCII case folded: a leading part that is no token selects nothing.
+static_assert(kwsel_ct<ops, kwsel_exact>("sub") == 9);
+static_assert(kwsel_ct<ops, kwsel_exact>("su") == kwsel_none);
+static_assert(kwsel_ct<ops, kwsel_exact>("") == kwsel_none);
+static_assert(kwsel_ct<ops, kwsel_exact>("subx", 3) == 9);
+static_assert(kwsel_ct<ops, kwsel_exact>(std::string_view("ro")) == kwsel_none);
+static_assert(kwsel_ct<ops16, kwsel_exact>(u"div") == 7);
+static_assert(kwsel_ct<ops32, kwsel_exact | kwsel_fold_case>(U"MoV", 3) == 3);
+static_assert(kwsel_ct<ops, kwsel_exact | kwsel_fold_case>(std::string_view("GET")) == 5);
+static_assert(kwsel_ct<one, kwsel_exact>("onl") == kwsel_none);
+static_assert(kwsel_ct<duplicate, kwsel_exact>("a") == 2);
+static_assert(kwsel_ct<empty_token, kwsel_exact>("") == 1);
+static_assert(kwsel_ct<top_pair, kwsel_exact>("aaaaaaabaaaaaaaa") == 1);
+static_assert(kwsel_ct<top_pair, kwsel_exact>("aaaaaaabaaaaaaa") == kwsel_none);
+
 // The list check, and the checked spelling on a clean list.
 static_assert(kwsel_ct_unselectable<ops> == -1);
 static_assert(kwsel_ct_unselectable<mistakes> == 2);
@@ -56,6 +71,10 @@ static_assert(kwsel_ct_unselectable<duplicate> == 1);
 static_assert(kwsel_ct_unselectable<empty_token> == 1);
 static_assert(kwsel_ct_unselectable<empty_token, kwsel_unique> == -1);
 static_assert(kwsel_ct_checked<ops, kwsel_unique>("su") == 9);
+static_assert(kwsel_ct_unselectable<mistakes, kwsel_exact> == 2);
+static_assert(kwsel_ct_unselectable<duplicate, kwsel_exact> == 1);
+static_assert(kwsel_ct_unselectable<empty_token, kwsel_exact> == -1);
+static_assert(kwsel_ct_checked<ops, kwsel_exact>("mul") == 6);
 
 // Whether it compiles, of lists and of what is no list.
 static_assert(kwsel_ct_fits<top_pair>);

@@ -21,15 +21,18 @@
 // compile time and memory by list size are tabled in docs/compiled.md (at 1000 such keywords,
 // about 1 s and 120 MB).
 //
-// The compiler lists every distinct leading part of the tokens, each with its answer, and places
-// them in a table by a perfect hash (kwsel/kwsel_ct_detail.h, the machinery, says how). A match
-// reads the key once, packing its characters into 64-bit words, then loads one bucket multiplier
-// and one slot and compares words: a key that is not the part stored there selects nothing.
+// The compiler lists every distinct leading part of the tokens (under kwsel_exact, every distinct
+// token), each with its answer, and places them in a table by a perfect hash
+// (kwsel/kwsel_ct_detail.h, the machinery, says how). A match reads the key once, packing its
+// characters into 64-bit words, then loads one bucket multiplier and one slot and compares words: a
+// key that is not the part stored there selects nothing.
 //
 // A list it cannot take fails to compile with the first of these messages that applies, and no
 // error from inside the machinery; kwsel_ct_fits<list, rule> says beforehand whether it compiles:
 //   kwsel_ct: the list must be a constexpr array of char, wchar_t, char16_t or char32_t
-//   kwsel_ct: the rule is kwsel_first, or kwsel_unique and kwsel_fold_case combined with |
+//   kwsel_ct: the rule is kwsel_first, kwsel_unique or kwsel_exact, each alone or with
+//             kwsel_fold_case combined by |
+//   kwsel_ct: kwsel_exact does not combine with kwsel_unique (a whole word is no abbreviation)
 //   kwsel_ct: the list's array is longer than the 65536 characters it handles
 //   kwsel_ct: the list must end with a NUL character
 //   kwsel_ct: a token of the list is longer than the 64 characters it handles
@@ -64,6 +67,10 @@ enum kwsel_rule : unsigned {
   // ASCII letters match regardless of case (A-Z with a-z; every other character exactly, so no
   // locale is read). Of tokens equal under folding the first is selected.
   kwsel_fold_case = 2,
+  // The first token the key equals, or nothing: whole words, as a lexer's keywords are. With
+  // kwsel_fold_case, equal under folding; not with kwsel_unique, whose abbreviations are what it
+  // leaves out. Its table holds the tokens alone, not their leading parts.
+  kwsel_exact = 4,
 };
 
 constexpr kwsel_rule operator|(kwsel_rule a, kwsel_rule b) {
@@ -100,15 +107,15 @@ constexpr bool kwsel_ct_fits = kwsel_ct_detail::analysis<list, rule>::fits;
 
 // The index of the first token of `list` that no key selects under `rule`, or -1: under
 // kwsel_first a duplicate or a leading part of an earlier token (`ad` after `add`), under
-// kwsel_unique a duplicate; with kwsel_fold_case, equal under folding. For a list kwsel_ct
-// takes: another gets kwsel_ct's reason why not.
+// kwsel_unique and kwsel_exact a duplicate; with kwsel_fold_case, equal under folding. For a list
+// kwsel_ct takes: another gets kwsel_ct's reason why not.
 template <const auto& list, auto rule = kwsel_first>
 constexpr int kwsel_ct_unselectable = kwsel_ct_detail::compiled<list, rule>::unselectable;
 
 // kwsel(key, list) for a list known at compile time, expanded at the call site: the index of the
 // first token of `list` of which `key` is a leading part, or kwsel_none. Another rule changes
-// only the answers in the table (kwsel_unique: kwsel_ambiguous where the key leads two tokens or
-// more and equals none).
+// only what the table holds (kwsel_unique: kwsel_ambiguous where the key leads two tokens or
+// more and equals none; kwsel_exact: the tokens alone).
 template <const auto& list, auto rule = kwsel_first>
 KWSEL_ALWAYS_INLINE constexpr int kwsel_ct(const kwsel_ct_detail::char_of<list>* key) {
   return kwsel_ct_detail::match_terminated<list, rule>(key);

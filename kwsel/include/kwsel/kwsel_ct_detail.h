@@ -6,15 +6,16 @@
 // The answer of kwsel (the first token of which the key is a leading part) depends only on the
 // key's first L + 1 characters, L being the longest token: a longer key matches nothing. So the
 // compiler lists every distinct leading part of the tokens (the empty key included), each once
-// with the first token that has it, walking a trie of the tokens. A part's characters are packed
-// into 64-bit words at the narrowest width (8, 16 or 32 bits) that holds every character of the
-// list, and a two-level hash-and-displace places each part in a slot of its own: one hash of the
-// packed words picks a bucket by its top bits, and the bucket's odd multiplier places its parts.
-// The hash mixes its upper half into its lower half between words, so that no two words'
-// characters can cancel in the bits that pick the bucket and the slot.
-// A match packs the key as it reads it, loads one bucket multiplier and one slot, and compares
-// words: a key that is not the part stored there selects nothing. A list of a few parts keeps a
-// single bucket, whose multiplier is multiplied into the hash's coefficients, and no bucket load.
+// with the first token that has it, walking a trie of the tokens; a whole word (kwsel_exact)
+// depends on the key's whole text, so under that rule the parts are the tokens alone. A part's
+// characters are packed into 64-bit words at the narrowest width (8, 16 or 32 bits) that holds
+// every character of the list, and a two-level hash-and-displace places each part in a slot of its
+// own: one hash of the packed words picks a bucket by its top bits, and the bucket's odd multiplier
+// places its parts. The hash mixes its upper half into its lower half between words, so that no two
+// words' characters can cancel in the bits that pick the bucket and the slot. A match packs the key
+// as it reads it, loads one bucket multiplier and one slot, and compares words: a key that is not
+// the part stored there selects nothing. A list of a few parts keeps a single bucket, whose
+// multiplier is multiplied into the hash's coefficients, and no bucket load.
 //
 // All but the match runs at compile time, within the compilers' default budgets (kwsel_ct.h says
 // how far under them). clang counts statements, so the loops over characters, parts and trials
@@ -421,6 +422,69 @@ constexpr size_t slot_of(uint64_t hash, uint64_t mult, unsigned slot_bits) {
   return to_size((hash * mult) >> (64 - slot_bits));
 }
 
+// The hash of a text's packed words, as the match computes it.
+template <size_t Words>
+constexpr uint64_t hash_of(const uint64_t (&word)[Words], const hash_coefficients<Words>& k) {
+  uint64_t h = k.offset;
+  for (size_t j = 0; j + 1 < Words; ++j) {
+    h = mix_halves(h + word[j] * k.word_mult[j]);
+  }
+  return h + word[Words - 1] * k.word_mult[Words - 1];
+}
+
+template <size_t Words>
+constexpr bool same_words(const uint64_t (&a)[Words], const uint64_t (&b)[Words]) {
+  bool same = true;
+  for (size_t j = 0; j < Words; ++j) {
+    same = same && a[j] == b[j];
+  }
+  return same;
+}
+
+// Under kwsel_exact the table holds each distinct token once, with the first token that is it,
+// and no other leading part but the empty key: that one keeps a slot of its own, answering the
+// first empty token or nothing, so that no empty slot (all zeros, the empty key's packing) answers
+// for it. A repeated token is found by its hash in an open-addressed table of the parts so far.
+template <size_t Words, unsigned Width, size_t Bound, class Char, size_t N>
+constexpr part_list<Words, Bound> whole_tokens(const Char (&list)[N], const list_shape& shape,
+                                               const hash_coefficients<Words>& coefficients,
+                                               uint32_t kept) {
+  constexpr unsigned seen_bits = ceil_log2(Bound) + 1;
+  constexpr size_t seen_slots = size_t{1} << seen_bits;
+  constexpr size_t per_word = 64 / Width;
+  part_list<Words, Bound> out{};
+  out.unselectable = -1;
+  if (shape.tokens == 0) {
+    return out;
+  }
+  size_t seen[seen_slots] = {};  // a part's index plus 1, by its hash's top bits; 0: none
+  part<Words> p{{}, 0, kwsel_none};
+  p.hash = hash_of(p.word, coefficients);
+  out.at[out.count++] = p;
+  seen[to_size(p.hash >> (64 - seen_bits))] = 1;
+  size_t i = 0;
+  for (int token = 0; static_cast<size_t>(token) < shape.tokens; ++token, ++i) {
+    p = part<Words>{{}, 0, token};
+    for (size_t at = 0; i < shape.length && list[i] != Char('|'); ++i, ++at) {
+      p.word[at / per_word] |= uint64_t{code_of(list[i]) & kept} << (Width * (at % per_word));
+    }
+    p.hash = hash_of(p.word, coefficients);
+    size_t s = to_size(p.hash >> (64 - seen_bits));
+    while (seen[s] != 0 && !same_words(out.at[seen[s] - 1].word, p.word)) {
+      s = (s + 1) & (seen_slots - 1);
+    }
+    if (seen[s] == 0) {
+      seen[s] = out.count + 1;
+      out.at[out.count++] = p;
+    } else if (out.at[seen[s] - 1].answer == kwsel_none) {
+      out.at[seen[s] - 1].answer = token;  // the first empty token
+    } else if (out.unselectable < 0) {
+      out.unselectable = token;
+    }
+  }
+  return out;
+}
+
 // One bucket: a multiplier under which every part of a few finds a free slot of its own. Over
 // one word it is multiplied into the hash's coefficients and has all 64 bits; over more, the match
 // multiplies the hash by it, so it is below 2^31, an immediate operand of the multiplication.
@@ -609,11 +673,13 @@ constexpr blind_fit case_blind_fit_of(const list_shape& shape) {
 }
 
 template <const auto& list, bool Within, bool Fold, size_t Words, unsigned Width, size_t Bound,
-          bool Unique>
+          bool Unique, bool Exact>
 constexpr part_list<Words, Bound> parts_of(const list_shape& shape,
                                            const hash_coefficients<Words>& coefficients,
                                            uint32_t kept) {
-  if constexpr (Within) {
+  if constexpr (Within && Exact) {
+    return whole_tokens<Words, Width, Bound>(list_text<list, Fold>::at, shape, coefficients, kept);
+  } else if constexpr (Within) {
     return distinct_parts<Words, Width, Bound, Unique>(list_text<list, Fold>::at, shape,
                                                        coefficients, kept);
   } else {
@@ -624,22 +690,30 @@ constexpr part_list<Words, Bound> parts_of(const list_shape& shape,
 // Every rule is read here and nowhere else: whether kwsel_ct takes it, and what it asks for. A
 // new rule adds its bit to kwsel_rule (kwsel/kwsel_ct.h) and to `known` below, a field here if
 // the machinery must tell it, and where it cannot combine with another rule, the test of their
-// bits in `taken`, so that kwsel_ct_fits and the refusal agree on it.
+// bits in `taken` (with a message of its own in `refusal`), so that kwsel_ct_fits and the refusal
+// agree on it.
 struct rule_reading {
-  bool taken;   // a kwsel_rule of known bits, in no refused combination
+  bool known;   // a kwsel_rule of known bits
+  bool taken;   // known, in no refused combination
   bool unique;  // kwsel_unique
   bool folds;   // kwsel_fold_case
+  bool exact;   // kwsel_exact
 };
 
 template <class Rule>
 constexpr rule_reading read_rule(Rule rule) {
   if constexpr (std::is_same<Rule, kwsel_rule>::value) {
-    constexpr unsigned known = kwsel_unique | kwsel_fold_case;
+    constexpr unsigned known = kwsel_unique | kwsel_fold_case | kwsel_exact;
     const unsigned bits = static_cast<unsigned>(rule);
-    return rule_reading{(bits & ~known) == 0, (bits & kwsel_unique) != 0,
-                        (bits & kwsel_fold_case) != 0};
+    const bool of_known_bits = (bits & ~known) == 0;
+    const bool unique = (bits & kwsel_unique) != 0;
+    const bool exact = (bits & kwsel_exact) != 0;
+    // A whole word is no abbreviation: kwsel_exact leaves out what kwsel_unique selects.
+    const bool refused_combination = unique && exact;
+    return rule_reading{of_known_bits, of_known_bits && !refused_combination, unique,
+                        (bits & kwsel_fold_case) != 0, exact};
   } else {
-    return rule_reading{false, false, false};  // a number, a bool: a rule misspelled
+    return rule_reading{false, false, false, false, false};  // a number, a bool: a rule misspelled
   }
 }
 
@@ -671,10 +745,14 @@ struct analysis {
   static constexpr uint32_t kept = folding == key_folding::by_words ? ~case_bit : ~uint32_t{0};
   static constexpr size_t words = words_for(longest, width);
   static constexpr hash_coefficients<words> coefficients = make_hash_coefficients<words>();
-  static constexpr size_t bound = within_shape ? shape.length + 1 : 0;
+  // Parts: at most one a character of the list and the empty key; under kwsel_exact one a token
+  // and the empty key.
+  static constexpr size_t bound = !within_shape ? 0
+                                  : rule.exact  ? shape.tokens + 1
+                                                : shape.length + 1;
   static constexpr part_list<words, bound> parts =
-      parts_of<list, within_shape, folds, words, width, bound, rule.unique>(shape, coefficients,
-                                                                            kept);
+      parts_of<list, within_shape, folds, words, width, bound, rule.unique, rule.exact>(
+          shape, coefficients, kept);
   static constexpr bool within_parts = within_shape && parts.count <= kwsel_ct_max_parts;
   static constexpr size_t buckets =
       within_parts && parts.count > 0 ? size_t{1} << two_level_layout(parts.count).bucket_bits : 1;
@@ -692,9 +770,12 @@ struct analysis {
 template <const auto& list, auto Rule>
 struct refusal {
   using analysed = analysis<list, Rule>;
-  static_assert(analysed::rule.taken,
-                "kwsel_ct: the rule is kwsel_first, or kwsel_unique and kwsel_fold_case combined "
-                "with |");
+  static_assert(analysed::rule.known,
+                "kwsel_ct: the rule is kwsel_first, kwsel_unique or kwsel_exact, each alone or "
+                "with kwsel_fold_case combined by |");
+  static_assert(!analysed::rule.known || analysed::rule.taken,
+                "kwsel_ct: kwsel_exact does not combine with kwsel_unique (a whole word is no "
+                "abbreviation)");
   static_assert(!analysed::rule.taken || analysed::within_array,
                 "kwsel_ct: the list's array is longer than the " KWSEL_CT_STRING(
                     KWSEL_CT_MAX_LIST_ARRAY) " characters it handles");
