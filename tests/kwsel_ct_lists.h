@@ -58,6 +58,33 @@ KWSEL_CT_TEST_LIST(
     "sba|plw|jba|tuc|pcx|jke|cco|rlx|bxx|wez|klc|vpc|nza|psa|tvm|msa|tcc|cud|inx|kmx|wso|"
     "oor|cqy|qaj|tcp|ahw|dpy|tvp|ial|jev|tgq|fyk|vop|hkm|vig|unz|zyg|gmh|skg|eep|lbw|cif|"
     "dop|ign")
+// Every list above that the rules' tests hold to their references in every character type, so
+// that a list added here is checked under every rule, not only where it was first written in.
+#define KWSEL_CT_EACH_TEST_LIST(apply) \
+  apply(ct_op_list);                   \
+  apply(ct_option_list);               \
+  apply(ct_empty_list);                \
+  apply(ct_leading_empty);             \
+  apply(ct_inner_empty);               \
+  apply(ct_trailing_separator);        \
+  apply(ct_lone_separator);            \
+  apply(ct_two_separators);            \
+  apply(ct_duplicates);                \
+  apply(ct_shadowed);                  \
+  apply(ct_nested);                    \
+  apply(ct_single);                    \
+  apply(ct_pair);                      \
+  apply(ct_embedded_nul);              \
+  apply(ct_high);                      \
+  apply(ct_largest);                   \
+  apply(ct_mixed_case);                \
+  apply(ct_case_blind);                \
+  apply(ct_case_partner);              \
+  apply(ct_spaced);                    \
+  apply(ct_latin_lower);               \
+  apply(ct_latin_upper);               \
+  apply(ct_latin_both);                \
+  apply(ct_lexer)
 // Ten of the generated sets' keywords: 69 distinct leading parts, still one bucket.
 inline constexpr wchar_t ct_ten_keywords[] =
     L"dnrs|wgbunu|pmuwfpoy|awmltuywzhou|hotzwlar|gzitnjo|ixwrbe|qjlludea|ydjyk|dbkqk";

@@ -40,30 +40,7 @@ static_assert(folding_of<ct_mixed_case, kwsel_fold_case> == key_folding::by_char
 static_assert(folding_of<ct_op_list, kwsel_first> == key_folding::none);
 
 TEST(KwselCompiled, GivesTheWalkersAnswerOnEveryLeadingPartAndItsExtensions) {
-  EVERY_TYPE(ct_op_list);
-  EVERY_TYPE(ct_option_list);
-  EVERY_TYPE(ct_empty_list);
-  EVERY_TYPE(ct_leading_empty);
-  EVERY_TYPE(ct_inner_empty);
-  EVERY_TYPE(ct_trailing_separator);
-  EVERY_TYPE(ct_lone_separator);
-  EVERY_TYPE(ct_two_separators);
-  EVERY_TYPE(ct_duplicates);
-  EVERY_TYPE(ct_shadowed);
-  EVERY_TYPE(ct_nested);
-  EVERY_TYPE(ct_single);
-  EVERY_TYPE(ct_pair);
-  EVERY_TYPE(ct_embedded_nul);
-  EVERY_TYPE(ct_high);
-  EVERY_TYPE(ct_largest);
-  EVERY_TYPE(ct_mixed_case);
-  EVERY_TYPE(ct_case_blind);
-  EVERY_TYPE(ct_case_partner);
-  EVERY_TYPE(ct_spaced);
-  EVERY_TYPE(ct_latin_lower);
-  EVERY_TYPE(ct_latin_upper);
-  EVERY_TYPE(ct_latin_both);
-  EVERY_TYPE(ct_lexer);
+  KWSEL_CT_EACH_TEST_LIST(EVERY_TYPE);
 }
 
 // Lists of characters above 8 bits, packed 16 or 32 bits a character: a key that packed at a

@@ -23,30 +23,7 @@ using namespace kwsel_ct_probe;
                                kwsel_exact | kwsel_fold_case>(#list)
 
 TEST(KwselCompiledWholeWords, GivesTheRulesAnswerOnEveryLeadingPartAndItsExtensions) {
-  EVERY_TYPE(ct_op_list);
-  EVERY_TYPE(ct_option_list);
-  EVERY_TYPE(ct_empty_list);
-  EVERY_TYPE(ct_leading_empty);
-  EVERY_TYPE(ct_inner_empty);
-  EVERY_TYPE(ct_trailing_separator);
-  EVERY_TYPE(ct_lone_separator);
-  EVERY_TYPE(ct_two_separators);
-  EVERY_TYPE(ct_duplicates);
-  EVERY_TYPE(ct_shadowed);
-  EVERY_TYPE(ct_nested);
-  EVERY_TYPE(ct_single);
-  EVERY_TYPE(ct_pair);
-  EVERY_TYPE(ct_embedded_nul);
-  EVERY_TYPE(ct_high);
-  EVERY_TYPE(ct_largest);
-  EVERY_TYPE(ct_mixed_case);
-  EVERY_TYPE(ct_case_blind);
-  EVERY_TYPE(ct_case_partner);
-  EVERY_TYPE(ct_spaced);
-  EVERY_TYPE(ct_latin_lower);
-  EVERY_TYPE(ct_latin_upper);
-  EVERY_TYPE(ct_latin_both);
-  EVERY_TYPE(ct_lexer);
+  KWSEL_CT_EACH_TEST_LIST(EVERY_TYPE);
 }
 
 // Whole words: a key selects the first token it equals, and a leading part of a token, the empty
