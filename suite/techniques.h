@@ -32,24 +32,46 @@ int out_of_line_matcher(const wchar_t* key) {
   return Match(key);
 }
 
+// What the generators make of a keyword set, one line a matcher: X(NAME, PARAMETERS), each
+// giving the index of the keyword its key spells, else kwsel_none. gperf's and triehash's take
+// the key narrowed to `length` bytes (narrowed_lookup below), the others the wide key; the
+// *_icase ones were generated to take ASCII letters in either case. Every set defines each of
+// them by its NAME in a namespace of its own (the workload keywords' workload_generated, a
+// generated set's SCALING_SET_NAMESPACE), from the sources the generator's build rule makes; this
+// list is what declares them there, makes the fields of keyword_set and fills them, so a
+// generator's matcher joins every set with its line here.
+#define KWSEL_GENERATED_MATCHERS(X)                                 \
+  X(gperf_lookup, (const char* bytes, size_t length))               \
+  X(gperf_icase_lookup, (const char* bytes, size_t length))         \
+  X(triehash_lookup, (const char* bytes, size_t length))            \
+  X(triehash_icase_lookup, (const char* bytes, size_t length))      \
+  X(re2c_match, (const wchar_t* key))   /* re2c's whole-word DFA */ \
+  X(switch_match, (const wchar_t* key)) /* a switch shaped as one would write it by hand */
+
+#define KWSEL_GENERATED_DECLARATION(NAME, PARAMETERS) int NAME PARAMETERS;
+#define KWSEL_GENERATED_FIELD(NAME, PARAMETERS) int(*NAME) PARAMETERS = nullptr;
+#define KWSEL_GENERATED_POINTER(NAME, PARAMETERS) set->NAME = NAME;
+
+// Expanded in the namespace of one set's generated code: the declaration of every generated
+// matcher, and point_at_generated(&set), which points each field of the set's record at the
+// matcher of its name. A namespace that defines a matcher inline defines it after this.
+#define KWSEL_DECLARE_GENERATED_MATCHERS                \
+  KWSEL_GENERATED_MATCHERS(KWSEL_GENERATED_DECLARATION) \
+  template <class Set>                                  \
+  constexpr void point_at_generated(Set* set) {         \
+    KWSEL_GENERATED_MATCHERS(KWSEL_GENERATED_POINTER)   \
+  }
+
 // A keyword set and the matchers generated from it: the record the forms take (bench/), with
 // what the peers need. A constexpr record, passed to the techniques by reference as a template
 // parameter, so every field is known where a matcher is expanded and the generated matchers are
-// direct calls. Made by keyword_set_of, then each generated matcher set by its field's name.
+// direct calls. Made by keyword_set_of, then given its generated matchers by the
+// point_at_generated of their namespace.
 template <size_t ListSize>
 struct keyword_set : keyword_record<ListSize> {
   size_t longest = 0;  // characters of the longest keyword
-  // gperf's lookup of `length` bytes: the index of the keyword they spell, or kwsel_none.
-  int (*gperf_lookup)(const char* bytes, size_t length) = nullptr;
-  // gperf's lookup generated with --ignore-case: ASCII letters of the bytes in either case.
-  int (*gperf_icase_lookup)(const char* bytes, size_t length) = nullptr;
-  // triehash's matchers of `length` bytes, as gperf's: the index of the keyword they spell, or
-  // kwsel_none; the second made with --ignore-case.
-  int (*triehash_lookup)(const char* bytes, size_t length) = nullptr;
-  int (*triehash_icase_lookup)(const char* bytes, size_t length) = nullptr;
-  key_matcher re2c = nullptr;         // re2c's whole-word DFA
+  KWSEL_GENERATED_MATCHERS(KWSEL_GENERATED_FIELD)
   key_matcher re2c_prefix = nullptr;  // re2c's DFA of every leading part, set by with_re2c_prefix
-  key_matcher switch_match = nullptr;
   // Whether re2c_prefix was generated: a flag, since comparing a function's address with null is
   // no constant expression in an AddressSanitizer build.
   bool offers_re2c_prefix = false;
@@ -63,7 +85,8 @@ constexpr keyword_set<ListSize> keyword_set_of(const keyword_record<ListSize>& r
   return set;
 }
 
-// re2c's matcher of every leading part, for a set it was generated for, and the flag that says so.
+// re2c's matcher of every leading part, for a set it was generated for (the workload keywords
+// alone), and the flag that says so.
 template <size_t ListSize>
 constexpr void with_re2c_prefix(keyword_set<ListSize>* set, key_matcher match) {
   set->re2c_prefix = match;
@@ -157,7 +180,7 @@ KWSEL_ALWAYS_INLINE inline int triehash_icase_index(const wchar_t* key) {
 
 template <const auto& Set>
 KWSEL_ALWAYS_INLINE inline int re2c_index(const wchar_t* key) {
-  constexpr key_matcher match = Set.re2c;
+  constexpr key_matcher match = Set.re2c_match;
   return match(key);
 }
 
@@ -298,12 +321,16 @@ KWSEL_ALWAYS_INLINE inline int sorted_range_index(const wchar_t* key) {
 //   kwsel_ambiguous, for unique abbreviations). The name is NAME_index because the instruction
 //   gate finds a technique's figures by it in the profiles (timed_scan<&NAME_index<...>>,
 //   match_alone<&NAME_index<...>>) and stops when a listed technique has none;
-// - what a generator makes of a set, if any: a field of keyword_set, null until it is set by its
-//   name where each set is made (workload_set in suite/workload_techniques.h, the generated sets
-//   in suite/scaling/set_techniques.cpp), and the generator's build rule beside gperf's and re2c's;
 // - its line below, with the semantics it promises: both programs then time it, and the suite's
 //   tests hold its answers to that semantics' reference on every key they try;
 // - its figures: suite/gate/instructions.py --write, in the same commit.
+// A peer whose code a generator makes of each set also brings:
+// - its line in KWSEL_GENERATED_MATCHERS above, which gives keyword_set its field and every set
+//   its declaration; NAME_index reaches the generated code through Set's field;
+// - its build rule beside gperf's and triehash's, whose sources define the matcher by that
+//   line's name in the namespace of each set: workload_generated for the workload keywords
+//   (built in suite/CMakeLists.txt), and SCALING_SET_NAMESPACE for each generated set (a source
+//   of the set's library in suite/scaling/CMakeLists.txt).
 template <const auto& Set, class Make, class Add>
 constexpr void each_technique(Add add) {
   using semantics = technique_semantics;

@@ -1,8 +1,6 @@
 // triehash's matchers of the workload keywords, compiled here as C++ with every technique's flags.
 // The generated code goes into a namespace of this file's own: its helpers and its enumerations
 // stay private to it.
-#include "suite/triehash_keywords.h"
-
 #include <stddef.h>  // the generated header's includes, here, before the namespace that holds it
 #include <stdint.h>
 
@@ -15,10 +13,16 @@ namespace {
 
 static_assert(kwsel_none == -1, "triehash's value for any other key must be kwsel_none");
 
-int triehash_op_lookup(const char* bytes, size_t length) {
+// The workload keywords' triehash_lookup and triehash_icase_lookup of KWSEL_GENERATED_MATCHERS
+// (suite/techniques.h), declared by it where the workload's record is made.
+namespace workload_generated {
+
+int triehash_lookup(const char* bytes, size_t length) {
   return static_cast<int>(triehash_op(bytes, length));
 }
 
-int triehash_op_lookup_any_case(const char* bytes, size_t length) {
+int triehash_icase_lookup(const char* bytes, size_t length) {
   return static_cast<int>(triehash_op_icase(bytes, length));
 }
+
+}  // namespace workload_generated

@@ -15,7 +15,13 @@
 #include "re2c_keywords.h"  // re2c_index, re2c_prefix_index: generated from op_list by re2c
 #include "suite/gperf_keywords.h"
 #include "suite/techniques.h"
-#include "suite/triehash_keywords.h"
+
+// What was generated from the ten workload keywords, by the names of KWSEL_GENERATED_MATCHERS:
+// gperf's lookups (suite/gperf_keywords*.cpp) and re2c's matchers (re2c_keywords.h), given the
+// sets' shape here, triehash's (suite/triehash_keywords.cpp), and the switch, written by hand.
+namespace workload_generated {
+
+KWSEL_DECLARE_GENERATED_MATCHERS
 
 // A gperf lookup of the workload keywords as the sets' records hold one: the index, or kwsel_none.
 template <const op_keyword* (*Find)(const char*, size_t)>
@@ -24,9 +30,21 @@ KWSEL_ALWAYS_INLINE inline int gperf_op_lookup(const char* bytes, size_t length)
   return hit != nullptr ? hit->index : kwsel_none;
 }
 
+KWSEL_ALWAYS_INLINE inline int gperf_lookup(const char* bytes, size_t length) {
+  return gperf_op_lookup<find_op_keyword>(bytes, length);
+}
+
+KWSEL_ALWAYS_INLINE inline int gperf_icase_lookup(const char* bytes, size_t length) {
+  return gperf_op_lookup<find_op_keyword_any_case>(bytes, length);
+}
+
+KWSEL_ALWAYS_INLINE inline int re2c_match(const wchar_t* key) {
+  return ::re2c_index(key);
+}
+
 // Written by hand: the length first (counting no further than one past the longest keyword), then
 // the characters.
-KWSEL_ALWAYS_INLINE inline int op_switch_index(const wchar_t* key) {
+KWSEL_ALWAYS_INLINE inline int switch_match(const wchar_t* key) {
   size_t len = 0;
   while (len < 4 && key[len] != L'\0') {
     ++len;
@@ -66,17 +84,13 @@ KWSEL_ALWAYS_INLINE inline int op_switch_index(const wchar_t* key) {
   }
 }
 
-// The ten workload keywords as a set: kwsel64's op_set and what was generated from it, each
-// generated matcher set by its name.
+}  // namespace workload_generated
+
+// The ten workload keywords as a set: kwsel64's op_set and what was generated from it.
 constexpr keyword_set<std::size(op_list)> workload_set = [] {
   keyword_set<std::size(op_list)> set = keyword_set_of(op_set);
-  set.gperf_lookup = gperf_op_lookup<find_op_keyword>;
-  set.gperf_icase_lookup = gperf_op_lookup<find_op_keyword_any_case>;
-  set.triehash_lookup = triehash_op_lookup;
-  set.triehash_icase_lookup = triehash_op_lookup_any_case;
-  set.re2c = re2c_index;
+  workload_generated::point_at_generated(&set);
   with_re2c_prefix(&set, re2c_prefix_index);
-  set.switch_match = op_switch_index;
   return set;
 }();
 

@@ -49,7 +49,7 @@ constexpr std::array<const wchar_t*, stream_length> stream_keys = keys_of_stream
 
 // A lookup gperf made for this set as the set's record holds one: the index, or kwsel_none.
 template <class Table>
-KWSEL_ALWAYS_INLINE inline int gperf_lookup(const char* bytes, size_t length) {
+KWSEL_ALWAYS_INLINE inline int gperf_table_lookup(const char* bytes, size_t length) {
   const auto* hit = Table::in_word_set(bytes, length);
   return hit != nullptr ? hit->index : kwsel_none;
 }
@@ -59,13 +59,22 @@ static_assert(std::size(scaling_data::stream_any_case) == stream_length,
 
 }  // namespace
 
-// re2c's whole-word matcher and the hand switch's shape, generated for this set, and triehash's
-// lookups (suite/scaling/set_triehash.cpp).
+// What was generated from this set, by the names of KWSEL_GENERATED_MATCHERS: gperf's lookups
+// here, from its table above, and the others in the set's sources of their own (re2c's matcher
+// and the switch in keywords_re2c.cpp and keywords_switch.cpp, triehash's in
+// suite/scaling/set_triehash.cpp). No leading-part re2c matcher is generated per set.
 namespace SCALING_SET_NAMESPACE {
-int re2c_index(const wchar_t* key);
-int switch_index(const wchar_t* key);
-int triehash_lookup(const char* bytes, size_t length);
-int triehash_icase_lookup(const char* bytes, size_t length);
+
+KWSEL_DECLARE_GENERATED_MATCHERS
+
+KWSEL_ALWAYS_INLINE inline int gperf_lookup(const char* bytes, size_t length) {
+  return gperf_table_lookup<scaling_keyword_table>(bytes, length);
+}
+
+KWSEL_ALWAYS_INLINE inline int gperf_icase_lookup(const char* bytes, size_t length) {
+  return gperf_table_lookup<scaling_icase_keyword_table>(bytes, length);
+}
+
 }  // namespace SCALING_SET_NAMESPACE
 
 namespace {
@@ -73,16 +82,10 @@ namespace {
 constexpr keyword_record<std::size(keyword_list)> record = {keyword_list, keywords.data(),
                                                             keyword_count};
 
-// The set, with what was generated from it, each matcher set by its name; no leading-part re2c
-// matcher is generated per set.
+// The set, with what was generated from it.
 constexpr keyword_set<std::size(keyword_list)> set = [] {
   keyword_set<std::size(keyword_list)> made = keyword_set_of(record);
-  made.gperf_lookup = gperf_lookup<scaling_keyword_table>;
-  made.gperf_icase_lookup = gperf_lookup<scaling_icase_keyword_table>;
-  made.triehash_lookup = SCALING_SET_NAMESPACE::triehash_lookup;
-  made.triehash_icase_lookup = SCALING_SET_NAMESPACE::triehash_icase_lookup;
-  made.re2c = SCALING_SET_NAMESPACE::re2c_index;
-  made.switch_match = SCALING_SET_NAMESPACE::switch_index;
+  SCALING_SET_NAMESPACE::point_at_generated(&made);
   return made;
 }();
 

@@ -3,7 +3,7 @@
 // matcher and the switch, a large set's matcher is a deep nest of switches, and apart it compiles
 // beside the set's other sources. The generated code goes into a namespace of this file's own,
 // so that every set's helpers and enumerations keep to their own object; the set's namespace
-// gets the two lookups that suite/scaling/set_techniques.cpp puts in the set's record.
+// gets the two lookups of KWSEL_GENERATED_MATCHERS (suite/techniques.h) that are triehash's.
 #include <stddef.h>  // the generated headers' includes, here, before the namespace that holds them
 #include <stdint.h>
 
