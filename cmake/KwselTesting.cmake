@@ -58,12 +58,14 @@ function(kwsel_add_script_test)
   endif()
 endfunction()
 
-# kwsel_add_rejection_test(NAME name SOURCE source MESSAGE regex [STANDARD std] [LABEL label])
-# The source must not compile, and the compiler's message must match MESSAGE: this build's
-# compiler, syntax only, at the standard STANDARD (c++17 unless given), with the facility's
-# include root as include directory.
+# kwsel_add_rejection_test(NAME name SOURCE source MESSAGE regex [ALSO regex] [STANDARD std]
+#                          [LABEL label])
+# The source must not compile, and the compiler's first error must match MESSAGE (an extended
+# regular expression), and a line of its output ALSO where given: this build's compiler, syntax
+# only, at the standard STANDARD (c++17 unless given), with the facility's include root as
+# include directory.
 function(kwsel_add_rejection_test)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;SOURCE;MESSAGE;STANDARD;LABEL" "")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;SOURCE;MESSAGE;ALSO;STANDARD;LABEL" "")
   if(NOT arg_STANDARD)
     set(arg_STANDARD c++17)
   endif()
@@ -71,10 +73,11 @@ function(kwsel_add_rejection_test)
     set(arg_LABEL unit)
   endif()
   add_test(NAME ${arg_NAME}
-    COMMAND ${CMAKE_CXX_COMPILER} -std=${arg_STANDARD} -fsyntax-only
+    COMMAND ${BASH_PROGRAM} ${PROJECT_SOURCE_DIR}/tests/checks/check-rejection.sh
+            "${arg_MESSAGE}" "${arg_ALSO}"
+            ${CMAKE_CXX_COMPILER} -std=${arg_STANDARD} -fsyntax-only
             -I${PROJECT_SOURCE_DIR}/kwsel/include ${arg_SOURCE})
-  set_tests_properties(${arg_NAME} PROPERTIES PASS_REGULAR_EXPRESSION "${arg_MESSAGE}"
-                                              TIMEOUT ${KWSEL_TEST_TIMEOUT} LABELS ${arg_LABEL})
+  set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${KWSEL_TEST_TIMEOUT} LABELS ${arg_LABEL})
 endfunction()
 
 # kwsel_add_constant_test(NAME name SOURCE source): the source, whose static_asserts state

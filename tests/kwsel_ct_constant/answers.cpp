@@ -17,6 +17,9 @@ constexpr char mistakes[] = "add|list|add|lis";
 constexpr char duplicate[] = "ab|ab|a";
 constexpr char empty_token[] = "a||b";
 constexpr const char* pointer = ops;
+// Arrays not declared constexpr: no lists, the const one with either compiler.
+char writable[] = "add|sub";
+const char read_only[] = "add|sub";
 
 // The first token the key leads, in the three key forms.
 static_assert(kwsel_ct<ops>("sub") == 9);
@@ -79,5 +82,15 @@ static_assert(kwsel_ct_checked<ops, kwsel_exact>("mul") == 6);
 // Whether it compiles, of lists and of what is no list.
 static_assert(kwsel_ct_fits<top_pair>);
 static_assert(!kwsel_ct_fits<pointer>);
+static_assert(!kwsel_ct_fits<writable>);
+static_assert(!kwsel_ct_fits<read_only>);
+
+// A list of block scope is a template argument once it is static: constexpr alone leaves it on
+// the stack, with no address known while compiling.
+[[maybe_unused]] void block_scope_list() {
+  static constexpr char local[] = "add|sub";
+  static_assert(kwsel_ct<local>("s") == 1);
+  static_assert(kwsel_ct<local, kwsel_exact>("add") == 0);
+}
 
 }  // namespace

@@ -2,7 +2,7 @@
 // the first.
 #include "kwsel/kwsel_ct.h"
 
-inline constexpr char list[] = "add|list|add";
+inline constexpr char list[] = "add|add|list";
 
 int main() {
   return kwsel_ct_checked<list, kwsel_exact>("add");

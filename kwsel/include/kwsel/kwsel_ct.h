@@ -30,16 +30,23 @@
 // A list it cannot take fails to compile with the first of these messages that applies, and no
 // error from inside the machinery; kwsel_ct_fits<list, rule> says beforehand whether it compiles:
 //   kwsel_ct: the list must be a constexpr array of char, wchar_t, char16_t or char32_t
+//   kwsel_ct: the key must be of the list's character type: a pointer to its characters, a
+//             pointer and a length, or a std::basic_string_view
 //   kwsel_ct: the rule is kwsel_first, kwsel_unique or kwsel_exact, each alone or with
 //             kwsel_fold_case combined by |
 //   kwsel_ct: kwsel_exact does not combine with kwsel_unique (a whole word is no abbreviation)
+//   kwsel_ct: the list must be declared constexpr (const is not enough)
 //   kwsel_ct: the list's array is longer than the 65536 characters it handles
 //   kwsel_ct: the list must end with a NUL character
 //   kwsel_ct: a token of the list is longer than the 64 characters it handles
 //   kwsel_ct: the list has more distinct leading parts than the 32768 it handles
 //   kwsel_ct: no collision-free hash found for this list; shorten it or split it
-// and kwsel_ct_checked, for a list with a token no key selects under the rule:
+// and kwsel_ct_checked, for a list with a token no key selects under the rule, the token's index
+// printed as the first argument of the instantiation kwsel_ct_detail::unselectable_token<2, ...>:
 //   kwsel_ct_checked: a token of the list can never be selected under this rule; ...
+// A string literal as the list, or a constexpr array of block scope that is not static, is no
+// template argument at all: the compilers refuse it before any code here is read (docs/using.md
+// shows their errors and the fix).
 #pragma once
 
 // Below C++17 the whole header is skipped for the one #error at its end, so that is the only

@@ -29,6 +29,7 @@
 
 #include <cstddef>  // size_t
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 #include <utility>  // index_sequence
 
@@ -68,6 +69,46 @@ struct key_character<true, Element> {
 // drop out, and the form that takes any key gives the one message.
 template <const auto& list>
 using char_of = typename key_character<is_list<list>, element_of<list>>::type;
+
+// Whether the keys `Key...` are one of kwsel_ct's key forms for `list`: a pointer to the list's
+// characters, such a pointer and a length, or a string view of them. Where they are not (a wide
+// key for a list of char, say), the form that takes any key gives the one message instead of
+// every form's failed deduction.
+template <bool IsList, class Char, class... Key>
+struct key_forms {
+  static constexpr bool take = false;
+};
+
+template <class Char, class Key>
+struct key_forms<true, Char, Key> {
+  static constexpr bool take = std::is_convertible<const Key&, const Char*>::value ||
+                               std::is_convertible<const Key&, std::basic_string_view<Char>>::value;
+};
+
+template <class Char, class Key, class Length>
+struct key_forms<true, Char, Key, Length> {
+  static constexpr bool take = std::is_convertible<const Key&, const Char*>::value &&
+                               std::is_convertible<const Length&, size_t>::value;
+};
+
+template <const auto& list, class... Key>
+constexpr bool takes_key = key_forms<is_list<list>, element_of<list>, Key...>::take;
+
+// Whether the list's first character can be read at compile time, asked in a template argument,
+// where a read that is no constant expression only drops the specialization: so an array not
+// declared constexpr gets the refusal's message rather than an error from every walk. Asked so,
+// g++ too refuses a const array that is not constexpr, which it would otherwise read and clang
+// not: the list compiles with both or with neither.
+template <class Value>
+constexpr bool read_as_constant(Value) {
+  return true;
+}
+
+template <const auto& list, class = void>
+constexpr bool is_constant_list = false;
+
+template <const auto& list>
+constexpr bool is_constant_list<list, std::enable_if_t<read_as_constant(list[0])>> = true;
 
 // Characters are compared and hashed by code value, as unsigned numbers.
 template <class Char>
@@ -723,12 +764,13 @@ template <const auto& list, auto Rule = kwsel_first>
 struct analysis {
   static constexpr rule_reading rule = read_rule(Rule);
   static constexpr bool takes_type = is_list<list>;
+  static constexpr bool constant = takes_type && is_constant_list<list>;
   static constexpr size_t array_length =
       takes_type ? sizeof list / sizeof(std::remove_extent_t<list_type<list>>) : 0;
   // Checked before anything reads the list, so an overlong one, or one under a rule refused,
   // costs no evaluation.
   static constexpr bool within_array =
-      rule.taken && takes_type && array_length <= kwsel_ct_max_list_array;
+      rule.taken && constant && array_length <= kwsel_ct_max_list_array;
   // The list as the walks read it: folded under kwsel_fold_case.
   static constexpr bool folds = rule.folds;
   static constexpr list_shape shape = shape_of<list, within_array, folds>();
@@ -776,7 +818,12 @@ struct refusal {
   static_assert(!analysed::rule.known || analysed::rule.taken,
                 "kwsel_ct: kwsel_exact does not combine with kwsel_unique (a whole word is no "
                 "abbreviation)");
-  static_assert(!analysed::rule.taken || analysed::within_array,
+  static_assert(!analysed::rule.taken || analysed::takes_type,
+                "kwsel_ct: the list must be a constexpr array of char, wchar_t, char16_t or "
+                "char32_t");
+  static_assert(!analysed::rule.taken || !analysed::takes_type || analysed::constant,
+                "kwsel_ct: the list must be declared constexpr (const is not enough)");
+  static_assert(!analysed::rule.taken || !analysed::constant || analysed::within_array,
                 "kwsel_ct: the list's array is longer than the " KWSEL_CT_STRING(
                     KWSEL_CT_MAX_LIST_ARRAY) " characters it handles");
   static_assert(!analysed::within_array || analysed::shape.terminated,
@@ -950,17 +997,20 @@ struct compiled : refusal<list, Rule> {
   }
 };
 
-// kwsel_ct_checked's rule, once the list is checked.
-template <const auto& list, auto Rule>
-struct checked_rule {
-  static_assert(compiled<list, Rule>::unselectable < 0,
+// kwsel_ct_checked's rule, once the list is checked: instantiated with the index of the first
+// token no key selects (-1: none), which as a template argument both compilers print in the
+// instantiation's name, where a static_assert's message can hold only a literal.
+template <int first_unselectable_token, auto Rule>
+struct unselectable_token {
+  static_assert(first_unselectable_token < 0,
                 "kwsel_ct_checked: a token of the list can never be selected under this rule; "
-                "kwsel_ct_unselectable<list, rule> is its index");
-  static constexpr auto value = Rule;
+                "its index is the first number of kwsel_ct_detail::unselectable_token<index, "
+                "rule>, and kwsel_ct_unselectable<list, rule>");
+  static constexpr auto rule = Rule;
 };
 
 template <const auto& list, auto Rule>
-constexpr auto checked = checked_rule<list, Rule>::value;
+constexpr auto checked = unselectable_token<compiled<list, Rule>::unselectable, Rule>::rule;
 
 // The match of a NUL-terminated key: reads the key's characters one by one up to one past the
 // longest token, never past its terminator.
@@ -1017,15 +1067,30 @@ KWSEL_ALWAYS_INLINE constexpr int match_counted(const char_of<list>* key, size_t
   }
 }
 
-}  // namespace kwsel_ct_detail
-
-// kwsel_ct on a list that is no array of characters (a pointer, an array of numbers or of arrays):
-// the key forms of kwsel/kwsel_ct.h drop out for it (char_of has no type), and this overload, which
-// takes any key, gives the one message.
-template <const auto& list, auto rule = kwsel_first, class... Key>
-constexpr std::enable_if_t<!kwsel_ct_detail::is_list<list>, int> kwsel_ct(const Key&...) {
-  static_assert(kwsel_ct_detail::is_list<list>,
+// kwsel_ct on a list that is no array of characters (a pointer, an array of numbers or of arrays),
+// or with a key in none of its forms (a wide key for a list of char): the key forms of
+// kwsel/kwsel_ct.h drop out (char_of has no type, or the key converts to none), and these
+// overloads, which take any key, give the one message.
+template <const auto& list, class... Key>
+constexpr int refuse_key() {
+  static_assert(is_list<list>,
                 "kwsel_ct: the list must be a constexpr array of char, wchar_t, char16_t or "
                 "char32_t");
+  static_assert(!is_list<list>,
+                "kwsel_ct: the key must be of the list's character type: a pointer to its "
+                "characters, a pointer and a length, or a std::basic_string_view");
   return kwsel_none;
+}
+
+}  // namespace kwsel_ct_detail
+
+template <const auto& list, auto rule = kwsel_first, class... Key>
+constexpr std::enable_if_t<!kwsel_ct_detail::takes_key<list, Key...>, int> kwsel_ct(const Key&...) {
+  return kwsel_ct_detail::refuse_key<list, Key...>();
+}
+
+template <const auto& list, auto rule = kwsel_first, class... Key>
+constexpr std::enable_if_t<!kwsel_ct_detail::takes_key<list, Key...>, int> kwsel_ct_checked(
+    const Key&...) {
+  return kwsel_ct_detail::refuse_key<list, Key...>();
 }
