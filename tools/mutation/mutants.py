@@ -264,6 +264,8 @@ MUTANTS = [
     mutant("ct-checked-index-off-by-one", "kwsel/include/kwsel/kwsel_ct_detail.h",
            "unselectable_token<compiled<list, Rule>::unselectable, Rule>::rule",
            "unselectable_token<compiled<list, Rule>::unselectable + (compiled<list, Rule>::unselectable > 0), Rule>::rule"),
+    mutant("ct-trailing-separator-makes-token", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "  if (s.length > 0 && list[s.length - 1] != Char('|')) {", "  if (s.length > 0) {"),
     # The rule's type: combined by | alone, read in one place, a misspelling refused.
     mutant("ct-rule-or-drops-a-bit", "kwsel/include/kwsel/kwsel_ct.h",
            "static_cast<unsigned>(a) | static_cast<unsigned>(b)", "static_cast<unsigned>(a)"),
