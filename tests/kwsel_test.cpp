@@ -122,6 +122,23 @@ TEST(KwselWalker, OutOfLineFormComparesOnlyThroughItsPredicate) {
   EXPECT_EQ(kwsel_fn(L"ADD", op_list, L'|', chr_eq), kwsel_none);
 }
 
+// A lambda without captures that returns int is a predicate (one returning bool is refused when
+// compiling, a case of the rejection tests): the refusing overloads leave it to the forms.
+TEST(KwselPredicates, LambdasReturningIntAreTaken) {
+  EXPECT_EQ(kwsel_fn(L"SuB", op_list, L'|',
+                     [](wchar_t a, wchar_t b) { return equal_ignoring_case(a, b); }),
+            9);
+  EXPECT_EQ(kwsel_n_fn(L"ROT", 3, op_list, L'|',
+                       [](const wchar_t* a, const wchar_t* b, size_t n) {
+                         size_t i = 0;
+                         while (i < n && equal_ignoring_case(a[i], b[i]) != 0) {
+                           ++i;
+                         }
+                         return i == n ? 1 : 0;
+                       }),
+            8);
+}
+
 // The length-checked matcher: the key must equal a whole token.
 const list_case exact_cases[] = {
     {op_list, L"add", 0},

@@ -284,6 +284,11 @@ MUTANTS = [
            "int chr_eq(wchar_t a, wchar_t b) {\n  return a <= b;"),
     mutant("str-eq-n-one-short", "kwsel/src/kwsel.cpp",
            "wcsncmp(a, b, n) == 0 ? 1 : 0", "wcsncmp(a, b, n - 1) == 0 ? 1 : 0"),
+    # A predicate of another type refused with the form's message, one of the right type taken.
+    mutant("fn-capturing-predicate-unrefused", "kwsel/include/kwsel/kwsel.h",
+           "!std::is_convertible<const Pred&, kwsel_chr_pred>::value>::type>",
+           "!std::is_convertible<const Pred&, kwsel_chr_pred>::value &&\n"
+           "                          std::is_empty<Pred>::value>::type>"),
 
     # The POSIX platform.
     mutant("decode-base", "platform/posix.cpp",

@@ -11,7 +11,8 @@
 // C++11 suffices.
 #pragma once
 
-#include <cstddef>  // size_t
+#include <cstddef>      // size_t
+#include <type_traits>  // enable_if, is_convertible: the refusal of a predicate of another type
 
 #include "kwsel/attributes.h"
 #include "kwsel/version.h"  // KWSEL_VERSION_MAJOR, _MINOR, _PATCH for those who test it
@@ -27,7 +28,9 @@ constexpr wchar_t kwsel_sep = L'|';
 // Predicates answer nonzero for equal, 0 for different: a character predicate on two
 // characters, a string predicate on the first n characters of two texts. Note that this is the
 // reverse of wcsncmp, which returns 0 on equal texts: std::wcsncmp passed as a kwsel_str_pred
-// compiles and reverses every answer.
+// compiles and reverses every answer. A predicate is a function, or a lambda without captures,
+// that returns int: the forms call it through a pointer of exactly these types, so a lambda
+// returning bool converts to none and is refused with a message that says so.
 using kwsel_chr_pred = int (*)(wchar_t a, wchar_t b);
 using kwsel_str_pred = int (*)(const wchar_t* a, const wchar_t* b, size_t n);
 
@@ -86,11 +89,32 @@ KWSEL_ALWAYS_INLINE inline int kwsel(const wchar_t* key, const wchar_t* list) {
 KWSEL_OUT_OF_LINE int kwsel_fn(const wchar_t* key, const wchar_t* list, wchar_t sep,
                                kwsel_chr_pred eq);
 
+// kwsel_fn with a predicate that is no kwsel_chr_pred (a lambda returning bool, one with
+// captures): the one message, instead of a failed conversion.
+template <class Pred, class = typename std::enable_if<
+                          !std::is_convertible<const Pred&, kwsel_chr_pred>::value>::type>
+int kwsel_fn(const wchar_t*, const wchar_t*, wchar_t, const Pred&) {
+  static_assert(std::is_convertible<const Pred&, kwsel_chr_pred>::value,
+                "kwsel_fn: the predicate must return int (nonzero for equal) and capture "
+                "nothing: int eq(wchar_t a, wchar_t b)");
+  return kwsel_none;
+}
+
 // Exact match of a key whose length the caller knows: tokens of another length are skipped
 // without calling `eq_n`, the others are compared whole through it; `eq_n(key, token, key_len)`
 // returns nonzero when they are equal (str_eq_n does), and the first such token wins.
 KWSEL_OUT_OF_LINE int kwsel_n_fn(const wchar_t* key, size_t key_len, const wchar_t* list,
                                  wchar_t sep, kwsel_str_pred eq_n);
+
+// kwsel_n_fn with a predicate that is no kwsel_str_pred: the one message.
+template <class Pred, class = typename std::enable_if<
+                          !std::is_convertible<const Pred&, kwsel_str_pred>::value>::type>
+int kwsel_n_fn(const wchar_t*, size_t, const wchar_t*, wchar_t, const Pred&) {
+  static_assert(std::is_convertible<const Pred&, kwsel_str_pred>::value,
+                "kwsel_n_fn: the predicate must return int (nonzero for equal) and capture "
+                "nothing: int eq_n(const wchar_t* a, const wchar_t* b, size_t n)");
+  return kwsel_none;
+}
 
 // Over an array of `count` keywords: the first entry that is a leading part of the key wins
 // (the reverse of the list walker, where the key is a leading part of the token).
