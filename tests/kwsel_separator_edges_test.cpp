@@ -48,6 +48,7 @@ void expect_edges(std::initializer_list<edge_case> cases) {
     const std::wstring up = upper(c.key);
     SCOPED_TRACE(describe(list, c.key));
     EXPECT_EQ(kwsel_ct<list>(c.key), c.first);
+    EXPECT_EQ(kwsel_ct<list>(std::wstring(c.key)), c.first);  // through the string-view form
     EXPECT_EQ((kwsel_ct<list, kwsel_unique>(c.key)), c.unique);
     EXPECT_EQ((kwsel_ct<list, kwsel_exact>(c.key)), c.exact);
     EXPECT_EQ((kwsel_ct<list, kwsel_fold_case>(up.c_str())), c.first);
