@@ -15,6 +15,7 @@ or 1) it belongs to, so the chart commands read it as they read the program's ow
 import json
 import os
 import random
+import resource
 import statistics
 import subprocess
 import sys
@@ -31,10 +32,11 @@ LEADING_PART_ANY_CASE, WHOLE_WORD_ANY_CASE = "leading_part_any_case", "whole_wor
 BASELINE, WALKING_FORM, COMPILED_FORM, PEER = "baseline", "walking_form", "compiled_form", "peer"
 
 
-def output(argv, env=None):
+def output(argv, env=None, preexec_fn=None):
     """The standard output of `argv`; when it fails, ends the script with the program's own
     standard error and status, not a traceback."""
-    r = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, text=True, env=env)
+    r = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, text=True, env=env,
+                       preexec_fn=preexec_fn)
     if r.returncode != 0:
         sys.exit("%s failed (status %d)%s" % (" ".join(argv), r.returncode,
                                               ":\n" + r.stderr.rstrip() if r.stderr.strip()
@@ -128,16 +130,43 @@ def exact_filter(names):
     return "^(%s)$" % "|".join(names)
 
 
-def _one_round(program, names, cpu, min_time, twice, extra, env=None):
-    """The runs of one process of `program` pinned to `cpu` that runs the benchmarks `names`,
-    in the program's order, each with its position in the order they ran in."""
-    out = output(
+# Where a process's shared libraries lie, by its layout. Linux draws the places of the shared
+# libraries, the heap and the stack anew for every process, and some techniques read addresses:
+# Abseil's hash is seeded by the address of a variable in its shared library and its tables salt
+# their probes with their own address, so `flat_hash_map` on `misses` took about 16 ns in some
+# processes of one binary and about 21 in others. Every benchmark process runs with that drawing
+# off (setarch -R, util-linux), so one layout is one address layout and its rounds repeat it; and
+# as the kernel puts the libraries below the room it keeps for the stack, a stack limit of
+# PLACEMENT_BASE plus one page per layout moves them by a page per layout, so that the layouts
+# sample those addresses as they sample the code's (and layout i of two builds shares them).
+PLACEMENT_BASE = 256 << 20  # bytes: above the least room the kernel keeps (128 MiB)
+PAGE = 4096
+
+
+def placed(argv, layout):
+    """(argv, preexec_fn) that run `argv` at the fixed address layout of `layout` (0, 1, ...):
+    the same addresses in every process of one layout, the libraries elsewhere in another."""
+    limit = PLACEMENT_BASE + layout * PAGE
+
+    def limit_stack():
+        _, hard = resource.getrlimit(resource.RLIMIT_STACK)
+        resource.setrlimit(resource.RLIMIT_STACK, (
+            limit if hard == resource.RLIM_INFINITY else min(limit, hard), hard))
+
+    return ["setarch", "-R", *argv], limit_stack
+
+
+def _one_round(program, names, cpu, min_time, twice, extra, env=None, layout=0):
+    """The runs of one process of `program` pinned to `cpu` at the address layout of `layout`
+    (placed above) that runs the benchmarks `names`, in the program's order, each with its
+    position in the order they ran in."""
+    argv, preexec_fn = placed(
         ["taskset", "-c", str(cpu), program, "--benchmark_filter=" + exact_filter(names),
          "--benchmark_min_time=%g" % min_time,
          "--benchmark_repetitions=%d" % (2 if twice else 1),
          "--benchmark_enable_random_interleaving=true",
-         "--benchmark_report_aggregates_only=false", "--benchmark_format=json", *extra], env)
-    report = json.loads(out)
+         "--benchmark_report_aggregates_only=false", "--benchmark_format=json", *extra], layout)
+    report = json.loads(output(argv, env, preexec_fn))
     rank = {n: i for i, n in enumerate(names)}
     runs = [b for b in report["benchmarks"] if b["run_type"] == "iteration"]
     # Kept in the program's order, so readers need not sort; the order they ran in is kept
@@ -196,7 +225,7 @@ def run_layout_rounds(processes, cpu, rounds, min_time, twice=False, extra=(), s
         env = dict(os.environ, KWSEL_STACK_SHIFT="x" * lot.randrange(STACK_SHIFT))
         for sample, layout, program, names in lot.sample(processes, len(processes)):
             context, runs = _one_round(program, names, cpu, min_time, twice, extra,
-                                       env if layouts > 1 else None)
+                                       env if layouts > 1 else None, layout)
             merged["context"] = merged["context"] or context
             first_sample = {b["run_name"]: lot.randrange(2) for b in runs}
             for b in runs:
