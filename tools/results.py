@@ -128,7 +128,10 @@ def fastest_peer(panel, peers, ns, found):
 def summary_table(run, panels, forms, ratio, baseline_ns, best_peer):
     """The README's short table of the run `run` (its date and CPU): per panel the baseline's ns
     per call, then each of kwsel's forms and the fastest peer as time over the baseline's, with
-    its interval."""
+    its interval. A panel the baseline has no time on (the keys of varied case, which it does not
+    take) has no ratio to show: it is left out, and a sentence under the table says so."""
+    left_out = [p for p in panels if baseline_ns(p) is None]
+    panels = [p for p in panels if p not in left_out]
     lines = figures_of.markdown_table("ns / `_tcscmp`'s", panels, ratio, forms).split("\n")
     lines.insert(2, "| `_tcscmp`, ns per call | %s |" % " | ".join(
         baseline_ns(p) or "" for p in panels))
@@ -138,7 +141,11 @@ def summary_table(run, panels, forms, ratio, baseline_ns, best_peer):
             "tie: the interval holds 1; `*` where the layouts' own intervals disagree), for "
             "kwsel's forms and for the peer with the least median in each column (of those that "
             "select a keyword on some of its keys, where any does); the first row is the "
-            "baseline's own time.\n\n" % run + "\n".join(lines))
+            "baseline's own time.\n\n" % run + "\n".join(lines) + (
+                "\n\nNot shown: %s, where the baseline, which compares in one case only, has no "
+                "time; the techniques that take either case are held to each other there in "
+                "[docs/results.md](docs/results.md)." % ", ".join(
+                    figures_of.head(p) for p in left_out) if left_out else ""))
 
 
 def layout_spread(sample):

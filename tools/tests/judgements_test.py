@@ -1,8 +1,9 @@
 """What the results and compare commands decide from the statistics, on given figures (no run, no
 timing): whether `tools/results.py --docs` writes its pages from a run of given CPU shares and
 spreads, and what each page then says; the seeds of the other build's layouts in
-`tools/compare.py --against`, apart from this build's whatever the number of layouts; and the mark
-of layouts that disagree, on the lines where they do and only there.
+`tools/compare.py --against`, apart from this build's whatever the number of layouts; the mark
+of layouts that disagree, on the lines where they do and only there; and the columns of the
+README's short table, none without the baseline's time.
 
 usage: judgements_test.py   (with Debian's python3-scipy)
 """
@@ -130,6 +131,32 @@ class DisagreementMark(unittest.TestCase):
         self.assertTrue(line.endswith("%"), line)
         self.assertNotIn("*", line)
         self.assertNotIn("–", line)
+
+
+
+class ShortTable(unittest.TestCase):
+    def test_a_column_without_the_baseline_is_left_out_and_named(self):
+        panels = [("scan", "misses"), ("match", "stream"), ("match", "stream_any_case")]
+        baseline = {("scan", "misses"): "238.1", ("match", "stream"): "54.6"}
+        ratio = {(("match", "stream_any_case"), "kwsel_ct_fold"): "0.12 (0.10–0.14)",
+                 (("scan", "misses"), "kwsel"): "0.96 (0.67–1.38)",
+                 (("match", "stream"), "kwsel"): "1.17 (0.63–2.20)"}
+        text = results.summary_table("a run", panels, ["kwsel", "kwsel_ct_fold"],
+                                     lambda p, t: ratio.get((p, t)), baseline.get,
+                                     lambda p: "`gperf_icase`" if p == panels[2] else "`re2c`")
+        table = [line for line in text.split("\n") if line.startswith("|")]
+        self.assertEqual(table[0], "| ns / `_tcscmp`'s | misses | stream key |")
+        self.assertEqual(table[2], "| `_tcscmp`, ns per call | 238.1 | 54.6 |")
+        self.assertNotIn("kwsel_ct_fold", "\n".join(table))
+        self.assertNotIn("gperf_icase", "\n".join(table))
+        self.assertIn("Not shown: stream_any_case key, where the baseline", text)
+
+    def test_every_column_with_the_baseline_is_shown(self):
+        panels = [("scan", "misses"), ("match", "first")]
+        text = results.summary_table("a run", panels, ["kwsel"], lambda p, t: "0.9 (0.8–1.0)",
+                                     lambda p: "1.0", lambda p: "`re2c`")
+        self.assertIn("| ns / `_tcscmp`'s | misses | first key |", text)
+        self.assertNotIn("Not shown", text)
 
 
 if __name__ == "__main__":
