@@ -153,9 +153,54 @@ int rule_answer(const std::vector<text<Char>>& tokens, const text<Char>& key, un
   return kwsel_ambiguous;
 }
 
+// The indices of the tokens the key could mean under the rule, in list order, by their definition
+// over the tokens as strings: those it leads, under kwsel_exact those it equals (in lower case
+// under kwsel_fold_case, as rule_answer has them).
+template <class Char>
+std::vector<int> candidate_tokens(const std::vector<text<Char>>& tokens, const text<Char>& key,
+                                  unsigned rule) {
+  text<Char> sought = (rule & kwsel_fold_case) != 0 ? lower_case(key) : key;
+  std::vector<int> meant;
+  for (size_t t = 0; t < tokens.size(); ++t) {
+    const bool leads = tokens[t].compare(0, sought.size(), sought) == 0;
+    if ((rule & kwsel_exact) != 0 ? tokens[t] == sought : leads) {
+      meant.push_back(static_cast<int>(t));
+    }
+  }
+  return meant;
+}
+
+template <class Range>
+std::vector<int> listed(const Range& range) {
+  std::vector<int> out;
+  for (int k : range) {
+    out.push_back(k);
+  }
+  return out;
+}
+
+// The keywords' names against the tokens as strings: the count, each keyword and the index of
+// its first occurrence, and no keyword at an index of none.
+template <const auto& list>
+void expect_names(const std::string& shown) {
+  using Char = kwsel_ct_detail::char_of<list>;
+  std::vector<text<Char>> tokens = tokens_of(list);
+  EXPECT_EQ(kwsel_ct_count<list>, static_cast<int>(tokens.size())) << shown;
+  for (size_t t = 0; t < tokens.size(); ++t) {
+    EXPECT_EQ(text<Char>(kwsel_ct_keyword<list>(static_cast<int>(t))), tokens[t])
+        << shown << " keyword " << t;
+    int first =
+        static_cast<int>(std::find(tokens.begin(), tokens.end(), tokens[t]) - tokens.begin());
+    EXPECT_EQ(kwsel_ct_index<list>(tokens[t]), first) << shown << " index of " << t;
+  }
+  for (int none : {static_cast<int>(tokens.size()), kwsel_none, kwsel_ambiguous}) {
+    EXPECT_TRUE(kwsel_ct_keyword<list>(none).empty()) << shown << " keyword " << none;
+  }
+}
+
 // Each key in every form; with its length, also with a NUL after it and before it, which selects
 // nothing. Under kwsel_first the walker is the reference. Under kwsel_fold_case each key also in
-// the other case.
+// the other case. The key's candidates, in every form, are the tokens it could mean.
 template <const auto& list, kwsel_rule rule = kwsel_first>
 void expect_walker_answers(const char* name,
                            const std::vector<kwsel_ct_detail::char_of<list>>& extra = {}) {
@@ -190,7 +235,17 @@ void expect_walker_answers(const char* name,
       EXPECT_EQ((kwsel_ct<list, rule>(held.get(), with_nul.size())), kwsel_none)
           << shown << " key of known length " << printable(with_nul);
     }
+    const std::vector<int> meant = candidate_tokens(tokens, key, rule);
+    EXPECT_EQ(listed(kwsel_ct_candidates<list, rule>(exact.get())), meant)
+        << shown << " candidates of " << printable(key);
+    EXPECT_EQ(listed(kwsel_ct_candidates<list, rule>(bare.get(), key.size())), meant)
+        << shown << " candidates of the key of known length " << printable(key);
+    EXPECT_EQ(listed(kwsel_ct_candidates<list, rule>(
+                  std::basic_string_view<Char>(bare.get(), key.size()))),
+              meant)
+        << shown << " candidates of the key as a view " << printable(key);
   }
+  expect_names<list>(shown);
 }
 
 // Every list in every character type, under every rule.

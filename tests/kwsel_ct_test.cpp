@@ -531,6 +531,61 @@ TEST(KwselCompiled, AnswersInConstantExpressions) {
   }
 }
 
+// The names at run time, as a dispatcher uses them: the keywords a key could mean, spelled from
+// the list, and the index a whole keyword has (none for a text that is none, where a run-time
+// call cannot refuse it).
+inline constexpr char ct_commands[] = "checkout|cherry|cherry-pick|commit|Clone|clone";
+
+template <kwsel_rule rule>
+std::string spelled_candidates(const std::string& key) {
+  std::string out;
+  for (int k : kwsel_ct_candidates<ct_commands, rule>(key.c_str())) {
+    out += (out.empty() ? "" : ", ") + std::string(kwsel_ct_keyword<ct_commands>(k));
+  }
+  return out;
+}
+
+TEST(KwselCompiled, NamesTheKeywordsAKeyCouldMean) {
+  struct names_case {
+    const char* key;
+    std::string first, unique, exact, folded, exact_folded;
+  };
+  const names_case cases[] = {
+      {"ch", "checkout, cherry, cherry-pick", "checkout, cherry, cherry-pick", "",
+       "checkout, cherry, cherry-pick", ""},
+      {"cherry", "cherry, cherry-pick", "cherry, cherry-pick", "cherry", "cherry, cherry-pick",
+       "cherry"},
+      {"c", "checkout, cherry, cherry-pick, commit, clone",
+       "checkout, cherry, cherry-pick, commit, clone", "",
+       "checkout, cherry, cherry-pick, commit, Clone, clone", ""},
+      {"CL", "", "", "", "Clone, clone", ""},
+      {"clone", "clone", "clone", "clone", "Clone, clone", "Clone, clone"},
+      {"", "checkout, cherry, cherry-pick, commit, Clone, clone",
+       "checkout, cherry, cherry-pick, commit, Clone, clone", "",
+       "checkout, cherry, cherry-pick, commit, Clone, clone", ""},
+      {"cherry-pick-x", "", "", "", "", ""},
+      {"x", "", "", "", "", ""},
+  };
+  for (const names_case& c : cases) {
+    EXPECT_EQ(spelled_candidates<kwsel_first>(c.key), c.first) << c.key;
+    EXPECT_EQ(spelled_candidates<kwsel_unique>(c.key), c.unique) << c.key;
+    EXPECT_EQ(spelled_candidates<kwsel_exact>(c.key), c.exact) << c.key;
+    EXPECT_EQ(spelled_candidates<kwsel_fold_case>(c.key), c.folded) << c.key;
+    EXPECT_EQ(spelled_candidates<kwsel_exact | kwsel_fold_case>(c.key), c.exact_folded) << c.key;
+  }
+  struct index_case {
+    std::string keyword;
+    int index;
+  };
+  const index_case indices[] = {
+      {"checkout", 0},       {"cherry-pick", 2},    {"Clone", 4},     {"clone", 5},
+      {"CLONE", kwsel_none}, {"cherr", kwsel_none}, {"", kwsel_none}, {"clone|", kwsel_none},
+  };
+  for (const index_case& c : indices) {
+    EXPECT_EQ(kwsel_ct_index<ct_commands>(c.keyword), c.index) << c.keyword;
+  }
+}
+
 // kwsel_ct_fits of anything that is no array of characters is false, not an error.
 inline constexpr const char* pointer_list = "add|sub";
 inline constexpr float number_list[] = {1, 2, 0};

@@ -160,6 +160,62 @@ KWSEL_ALWAYS_INLINE constexpr int kwsel_ct_checked(
                                                                                     key.size());
 }
 
+// The keywords' names, in the list's character type, for messages and case labels. Each is a
+// constant expression where its arguments are; each reads the list's text alone, so naming the
+// keywords adds nothing to kwsel_ct's table or match. The tokens are kwsel_ct's: an empty list has
+// none, empty tokens keep their places, and a separator at the end adds none.
+//
+//   int k = kwsel_ct<cmds, kwsel_unique>(key);
+//   if (k == kwsel_ambiguous)
+//     for (int c : kwsel_ct_candidates<cmds, kwsel_unique>(key)) print(kwsel_ct_keyword<cmds>(c));
+//   switch (k) { case kwsel_ct_index<cmds>("commit"): ... }
+
+// The number of keywords of `list`.
+template <const auto& list>
+constexpr int kwsel_ct_count = kwsel_ct_detail::token_count<list>;
+
+// The keyword at `index`, a view of the list's characters as the list writes them: empty for an
+// index of none (kwsel_none, kwsel_ambiguous, kwsel_ct_count<list> or more). It walks the list's
+// text up to the keyword.
+template <const auto& list>
+constexpr kwsel_ct_detail::view_of<list> kwsel_ct_keyword(int index) {
+  return kwsel_ct_detail::token_at<list>(index);
+}
+
+// The keywords `key` could mean under `rule`, in list order, as a forward range of their indices
+// (also .empty()): under kwsel_first and kwsel_unique every keyword the key is a leading part of
+// (what kwsel_unique found ambiguous could mean; kwsel_first selects the first of them), under
+// kwsel_exact every keyword it equals; compared folded under kwsel_fold_case. The range holds the
+// key, not a copy, and finds each keyword as it is walked. For the keywords a whole word's typo
+// leads, ask for kwsel_first's candidates.
+template <const auto& list, auto rule = kwsel_first>
+constexpr kwsel_ct_detail::candidate_range<list, rule> kwsel_ct_candidates(
+    const kwsel_ct_detail::char_of<list>* key) {
+  return {{}, {key, kwsel_ct_detail::length_of(key)}};
+}
+
+template <const auto& list, auto rule = kwsel_first>
+constexpr kwsel_ct_detail::candidate_range<list, rule> kwsel_ct_candidates(
+    const kwsel_ct_detail::char_of<list>* key, size_t length) {
+  return {{}, {key, length}};
+}
+
+template <const auto& list, auto rule = kwsel_first>
+constexpr kwsel_ct_detail::candidate_range<list, rule> kwsel_ct_candidates(
+    std::basic_string_view<kwsel_ct_detail::char_of<list>> key) {
+  return {{}, key};
+}
+
+// The index of `keyword`, a whole keyword of `list` exactly as the list writes it (its first
+// occurrence), so that a case label names its keyword: `case kwsel_ct_index<ops>("add"):`. In a
+// constant expression a text that is no keyword does not compile, the error quoting
+//   kwsel_ct: kwsel_ct_index's text is no keyword of the list
+// and at run time it gives kwsel_none.
+template <const auto& list>
+constexpr int kwsel_ct_index(kwsel_ct_detail::view_of<list> keyword) {
+  return kwsel_ct_detail::index_of_keyword<list>(keyword);
+}
+
 #else
 #error "kwsel_ct.h needs C++17 or later (compile with -std=c++17)"
 #endif  // C++17

@@ -29,6 +29,7 @@
 
 #include <cstddef>  // size_t
 #include <cstdint>
+#include <iterator>  // forward_iterator_tag
 #include <string_view>
 #include <type_traits>
 #include <utility>  // index_sequence
@@ -1065,6 +1066,153 @@ KWSEL_ALWAYS_INLINE constexpr int match_counted(const char_of<list>* key, size_t
     }
     return form::lookup(word);
   }
+}
+
+// The keywords' names, read from the list's text as the walk reads its tokens (an empty list has
+// none, empty tokens keep their places, a separator at the end adds none), at compile time or at
+// run time. They read the list and nothing kwsel_ct builds, so the match is the same whether a
+// program names its keywords or not.
+template <const auto& list>
+constexpr list_shape shape_as_written = measure(list);
+
+template <const auto& list>
+constexpr int token_count = static_cast<int>(shape_as_written<list>.tokens);
+
+// Where the token that starts at `start` ends: at its separator or at the end of the text.
+template <const auto& list>
+constexpr size_t token_end(size_t start) {
+  size_t end = start;
+  while (end < shape_as_written<list>.length && list[end] != char_of<list>('|')) {
+    ++end;
+  }
+  return end;
+}
+
+template <const auto& list>
+using view_of = std::basic_string_view<char_of<list>>;
+
+template <const auto& list>
+constexpr view_of<list> token_at(int index) {
+  if (index < 0 || index >= token_count<list>) {
+    return {};
+  }
+  size_t start = 0;
+  for (int k = 0; k < index; ++k) {
+    start = token_end<list>(start) + 1;
+  }
+  return view_of<list>(list + start, token_end<list>(start) - start);
+}
+
+// The rule checks of kwsel_ct's refusal, for the names that take a rule and build no table.
+template <auto Rule>
+struct rule_refusal {
+  static_assert(read_rule(Rule).known,
+                "kwsel_ct: the rule is kwsel_first, kwsel_unique or kwsel_exact, each alone or "
+                "with kwsel_fold_case combined by |");
+  static_assert(!read_rule(Rule).known || read_rule(Rule).taken,
+                "kwsel_ct: kwsel_exact does not combine with kwsel_unique (a whole word is no "
+                "abbreviation)");
+};
+
+// The keywords a key could mean under a rule, in list order, as their indices: those it leads, or
+// under kwsel_exact those it equals; compared folded under kwsel_fold_case, as kwsel_ct compares.
+// A range over the list that finds each as it is reached and holds nothing but the key.
+template <const auto& list, auto Rule>
+struct candidate_range : rule_refusal<Rule> {
+  static constexpr bool folds = read_rule(Rule).folds;
+  static constexpr bool whole = read_rule(Rule).exact;
+  view_of<list> key;
+
+  struct iterator {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = int;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const int*;
+    using reference = int;
+
+    const candidate_range* range;
+    size_t start;  // of the token `index` in the list
+    int index;     // token_count<list> at the end
+
+    constexpr int operator*() const {
+      return index;
+    }
+    constexpr iterator& operator++() {
+      *this = range->first_from(token_end<list>(start) + 1, index + 1);
+      return *this;
+    }
+    constexpr iterator operator++(int) {
+      iterator was = *this;
+      ++*this;
+      return was;
+    }
+    constexpr bool operator==(const iterator& other) const {
+      return index == other.index;
+    }
+    constexpr bool operator!=(const iterator& other) const {
+      return index != other.index;
+    }
+  };
+
+  constexpr iterator begin() const {
+    return first_from(0, 0);
+  }
+  constexpr iterator end() const {
+    return iterator{this, 0, token_count<list>};
+  }
+  constexpr bool empty() const {
+    return begin() == end();
+  }
+
+  // The first keyword the key could mean from token `index`, which starts at `start`, on.
+  constexpr iterator first_from(size_t start, int index) const {
+    for (; index < token_count<list>; start = token_end<list>(start) + 1, ++index) {
+      if (means(start, token_end<list>(start))) {
+        return iterator{this, start, index};
+      }
+    }
+    return end();
+  }
+
+  constexpr bool means(size_t start, size_t end) const {
+    if (whole ? key.size() != end - start : key.size() > end - start) {
+      return false;
+    }
+    for (size_t i = 0; i < key.size(); ++i) {
+      const uint32_t a = code_of(key[i]), b = code_of(list[start + i]);
+      if (folds ? fold(a) != fold(b) : a != b) {
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+// What kwsel_ct_index calls for a text that is no keyword of the list: not constexpr, so a
+// constant expression (a case label) that reaches it does not compile, and both compilers quote
+// the line of the call, whose argument says why. At run time the text selects nothing.
+inline int refuse_at_compile_time(const char*) {
+  return kwsel_none;
+}
+
+template <const auto& list>
+constexpr int index_of_keyword(view_of<list> keyword) {
+  size_t start = 0;
+  for (int k = 0; k < token_count<list>; start = token_end<list>(start) + 1, ++k) {
+    if (keyword == view_of<list>(list + start, token_end<list>(start) - start)) {
+      return k;
+    }
+  }
+  return refuse_at_compile_time("kwsel_ct: kwsel_ct_index's text is no keyword of the list");
+}
+
+template <class Char>
+constexpr size_t length_of(const Char* key) {
+  size_t n = 0;
+  while (key[n] != Char(0)) {
+    ++n;
+  }
+  return n;
 }
 
 // kwsel_ct on a list that is no array of characters (a pointer, an array of numbers or of arrays),
