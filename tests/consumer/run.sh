@@ -6,9 +6,10 @@
 #   run.sh subdirectory CMAKE CXX WORK VERSION [FLAGS] add_subdirectory of the sources, built by
 #                                                      CXX with FLAGS (such as -m32)
 #   run.sh pkg-config CMAKE CXX PREFIX WORK VERSION    pkg-config's flags from PREFIX, no CMake
-# Every leg builds with a user's strict warnings as errors, and builds and runs the example of
-# docs/using.md as well, whose output must be the one printed there; and in every leg the
-# repository's other headers are out of a user's reach: the facility gives kwsel/... alone.
+# Every leg builds with a user's strict warnings as errors, and builds and runs the examples of
+# docs/using.md as well (every form; a dispatcher that names its keywords), whose output must be
+# the one printed there; and in every leg the repository's other headers are out of a user's
+# reach: the facility gives kwsel/... alone.
 # CMAKE_GENERATOR in the environment picks the consumer's generator.
 set -euo pipefail
 consumer=$(cd "$(dirname "$0")" && pwd)
@@ -56,27 +57,35 @@ strict_flags() {
   fi
 }
 
-# The example program of docs/using.md into $1/app.cpp and what the page says it prints into
-# $1/expected: the indented blocks after "One program with every form" and "It prints".
-extract_example() {
+# The example programs of docs/using.md, each the first indented block after the line that
+# begins with its marker, and the lines the page says it prints, the indented block after the
+# next "It prints": into $1/NAME.cpp and $1/NAME.expected for each NAME below.
+examples=(app dispatcher)
+declare -A example_marker=([app]="One program with every form"
+  [dispatcher]="A dispatcher of unique abbreviations")
+extract_examples() {
   mkdir -p "$1"
-  local part
-  for part in program output; do
-    awk -v part=$part '
-      /^One program with every form/ { block = "program"; started = 0; blanks = ""; next }
-      /^It prints/ { block = "output"; started = 0; blanks = ""; next }
-      block == "" { next }
-      /^    / { if (block == part) { printf "%s", blanks; print substr($0, 5) }
-                blanks = ""; started = 1; next }
-      /^$/ { if (started) blanks = blanks "\n"; next }
-      { block = "" }' "$source_dir/docs/using.md" >"$1/$part"
-    if [ ! -s "$1/$part" ]; then
-      echo "no example $part found in docs/using.md" >&2
-      exit 1
-    fi
+  local name part out
+  for name in "${examples[@]}"; do
+    for part in program output; do
+      out=$1/$name.$part
+      awk -v start="${example_marker[$name]}" -v part=$part '
+        done { next }
+        index($0, start) == 1 { block = "program"; seen = 1; started = 0; blanks = ""; next }
+        seen && /^It prints/ { block = "output"; started = 0; blanks = ""; next }
+        block == "" { next }
+        /^    / { if (block == part) { printf "%s", blanks; print substr($0, 5) }
+                  blanks = ""; started = 1; next }
+        /^$/ { if (started) blanks = blanks "\n"; next }
+        { if (block == "output") done = 1; block = "" }' "$source_dir/docs/using.md" >"$out"
+      if [ ! -s "$out" ]; then
+        echo "no example $part of $name found in docs/using.md" >&2
+        exit 1
+      fi
+    done
+    mv "$1/$name.program" "$1/$name.cpp"
+    mv "$1/$name.output" "$1/$name.expected"
   done
-  mv "$1/program" "$1/app.cpp"
-  mv "$1/output" "$1/expected"
 }
 
 # The example program $1 prints what the page says, the lines in $2.
@@ -92,17 +101,20 @@ configure_build_run() {
   local cxx=$1 work=$2
   shift 2
   rm -rf "$work"
-  extract_example "$work/example"
+  extract_examples "$work/example"
   strict_flags "$cxx"
-  local warnings headers
+  local warnings headers sources name
   warnings=$(IFS=';' && echo "${strict[*]}")
   headers=$(IFS=';' && echo "${unreachable[*]}")
+  sources=$(for name in "${examples[@]}"; do echo "$work/example/$name.cpp"; done | paste -sd';')
   say "$cmake" -S "$consumer" -B "$work" -DCMAKE_CXX_COMPILER="$cxx" -DKWSEL_TEST_LISTS_DIR="$tests" \
-    -DKWSEL_EXAMPLE="$work/example/app.cpp" -DCONSUMER_WARNINGS="$warnings" \
+    -DKWSEL_EXAMPLES="$sources" -DCONSUMER_WARNINGS="$warnings" \
     -DKWSEL_UNREACHABLE_HEADERS="$headers" "$@"
   say "$cmake" --build "$work" --parallel 2
   say "$work/kwsel_consumer"
-  run_example "$work/kwsel_example" "$work/example/expected"
+  for name in "${examples[@]}"; do
+    run_example "$work/kwsel_example_$name" "$work/example/$name.expected"
+  done
   local i
   for i in "${!unreachable[@]}"; do
     expect_unreachable "${unreachable[$i]}" "$cmake" --build "$work" --target "unreachable_$i"
@@ -158,11 +170,13 @@ case $case_name in
     say "$cxx" "$work/forms.o" "$work/compiled.o" "$work/main.o" "${libs[@]}" \
       -o "$work/kwsel_consumer"
     say "$work/kwsel_consumer"
-    # The example as docs/using.md builds it with pkg-config.
-    extract_example "$work/example"
-    say "$cxx" -std=c++17 "${strict[@]}" "$work/example/app.cpp" "${cflags[@]}" "${libs[@]}" \
-      -o "$work/example/app"
-    run_example "$work/example/app" "$work/example/expected"
+    # The examples as docs/using.md builds its program with pkg-config.
+    extract_examples "$work/example"
+    for name in "${examples[@]}"; do
+      say "$cxx" -std=c++17 "${strict[@]}" "$work/example/$name.cpp" "${cflags[@]}" "${libs[@]}" \
+        -o "$work/example/$name"
+      run_example "$work/example/$name" "$work/example/$name.expected"
+    done
     for header in "${unreachable[@]}"; do
       echo "#include \"$header\"" >"$work/unreachable.cpp"
       expect_unreachable "$header" "$cxx" -std=c++17 -fsyntax-only "${cflags[@]}" \
