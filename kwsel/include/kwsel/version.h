@@ -4,5 +4,5 @@
 #pragma once
 
 #define KWSEL_VERSION_MAJOR 1
-#define KWSEL_VERSION_MINOR 0
+#define KWSEL_VERSION_MINOR 1
 #define KWSEL_VERSION_PATCH 0
