@@ -101,6 +101,32 @@ TEST(KwselCompiled, TellsWideCharactersFromTheLettersInTheirLowBits) {
   }
 #endif
   expect_walker_answers<ct_op_list_u32>("ct_op_list_u32", u32);
+  // The same on a list of longer tokens, whose keys are read many characters at once and
+  // narrowed to bytes: a character above 0xFF or a negative one must not pass for a byte of the
+  // list or for a terminator.
+  expect_walker_answers<ct_option_list>("ct_option_list", wide);
+  expect_walker_answers<ct_option_list_u32>("ct_option_list_u32", u32);
+  expect_walker_answers<ct_option_list_u16>("ct_option_list_u16", {0x161, 0x16F, 0xFF61, 0xFFFF});
+}
+
+// A list whose top character is 0xFF, tokens long enough for the read of many characters at once:
+// a wider character that a narrowing would saturate to 0xFF (U+0100, U+01FF, U+FFFF) selects
+// nothing.
+inline constexpr wchar_t ct_top_byte[] = L"loop\xFF|\xFFloop|loops";
+inline constexpr char16_t ct_top_byte_u16[] = u"loop\xFF|\xFFloop|loops";
+inline constexpr char32_t ct_top_byte_u32[] = U"loop\xFF|\xFFloop|loops";
+inline constexpr char ct_top_byte_narrow[] = "loop\xFF|\xFFloop|loops";
+
+TEST(KwselCompiled, TellsWiderCharactersFromTheTopByte) {
+  expect_walker_answers<ct_top_byte>("ct_top_byte",
+                                     {static_cast<wchar_t>(0x100), static_cast<wchar_t>(0x1FF),
+                                      static_cast<wchar_t>(0xFFFF), static_cast<wchar_t>(0xFE)});
+  expect_walker_answers<ct_top_byte_u16>("ct_top_byte_u16", {0x100, 0x1FF, 0xFFFF, 0xFE});
+  expect_walker_answers<ct_top_byte_u32>("ct_top_byte_u32", {0x100, 0x1FF, 0xFFFF, 0xFE});
+  expect_walker_answers<ct_top_byte_narrow>("ct_top_byte_narrow");
+  EXPECT_EQ(kwsel_ct<ct_top_byte>(L"loop\u01FF"), kwsel_none);
+  EXPECT_EQ(kwsel_ct<ct_top_byte_u16>(u"\uFFFFloop"), kwsel_none);
+  EXPECT_EQ(kwsel_ct<ct_top_byte_u32>(U"loop\xFF"), 0);
 }
 
 // The rules' own examples, stated rather than taken from the walker.

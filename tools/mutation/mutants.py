@@ -167,6 +167,22 @@ MUTANTS = [
     mutant("ct-counted-key-nul-taken", "kwsel/include/kwsel/kwsel_ct_detail.h",
            "    } else if constexpr (width < 8 * sizeof(Char)) {\n      return c - 1 < top_code;\n    } else {\n      return c != 0;",
            "    } else if constexpr (width < 8 * sizeof(Char)) {\n      return c <= top_code;\n    } else {\n      return true;"),
+    # The key read sixteen characters at once, within its page.
+    mutant("ct-vector-key-one-byte-short", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "key_prefix.at + 16 - n", "key_prefix.at + 17 - n"),
+    mutant("ct-vector-page-test-off-by-one", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "<= page_bytes - 16 * size;", "<= page_bytes - 16 * size + 1;"),
+    mutant("ct-vector-page-test-one-character-over", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "<= page_bytes - 16 * size;", "<= page_bytes - 15 * size;"),
+    mutant("ct-vector-longer-key-accepted", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "if (end > Form::longest || key[end] != Char(0)) {",
+           "if (end > Form::longest + 1 || key[end] != Char(0)) {"),
+    mutant("ct-vector-end-not-checked", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "if (end > Form::longest || key[end] != Char(0)) {", "if (end > Form::longest) {"),
+    mutant("ct-vector-counted-last-character-untested", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "(lanes.outside & ((1u << length) - 1)) != 0", "(lanes.outside & ((1u << length) / 2 - 1)) != 0"),
+    mutant("ct-vector-saturation-taken-as-character", "kwsel/include/kwsel/kwsel_ct_detail.h",
+           "size == 1 || Form::top_code < 0xFF;", "true;"),
 
     # The compiled form's rules: unique abbreviations, folded case.
     mutant("ct-rule-unique-shared-unmarked", "kwsel/include/kwsel/kwsel_ct_detail.h",

@@ -34,6 +34,11 @@
 #include <type_traits>
 #include <utility>  // index_sequence
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>  // the key read sixteen characters at once
+#define KWSEL_CT_KEY_VECTORS 1
+#endif
+
 #include "kwsel/attributes.h"
 #include "kwsel/kwsel.h"  // kwsel_none, kwsel_ambiguous
 
@@ -1013,6 +1018,124 @@ struct unselectable_token {
 template <const auto& list, auto Rule>
 constexpr auto checked = unselectable_token<compiled<list, Rule>::unselectable, Rule>::rule;
 
+#if defined(KWSEL_CT_KEY_VECTORS)
+// A key read sixteen characters at once where the list packs at 8 bits, its longest token has 5
+// to 15 characters (16 with the key's length) and the lookup folds no character: the characters
+// narrowed to bytes, tested against [lowest, top] and cut at the key's end with a few vector
+// operations, where a character at a time costs a load, a test and a shift each (shorter tokens
+// keep that loop: the few characters it reads cost less than the fixed steps here). The read may
+// reach past the key's end (its terminator, or `length`), never past the 4 KiB page where the key
+// starts (every target's pages are a whole number of those), so it cannot fault; what it holds
+// past the key's end is masked off. A key too near its page's end, and every constant
+// evaluation, are read a character at a time.
+constexpr uintptr_t page_bytes = 4096;
+
+// 16 bytes from `at`, which may lie past the key's end, within its page: the one read beyond a
+// key, out of the address sanitizer's sight (KWSEL_PAGE_READ).
+KWSEL_PAGE_READ inline __m128i read_within_page(const void* at) {
+  return _mm_loadu_si128(static_cast<const __m128i*>(at));
+}
+
+// 16 bytes of 0xFF, then 16 of 0: read from 16 - n, the bytes that keep a key's first n
+// characters.
+struct prefix_masks {
+  uint8_t at[32];
+};
+
+constexpr prefix_masks make_prefix_masks() {
+  prefix_masks m{};
+  for (size_t i = 0; i < 16; ++i) {
+    m.at[i] = 0xFF;
+  }
+  return m;
+}
+
+inline constexpr prefix_masks key_prefix = make_prefix_masks();
+
+// Sixteen characters as bytes, and a bit for each (the lowest for the first) outside
+// [lowest, top]: 0 and every character no token has.
+struct key_lanes {
+  __m128i bytes;
+  unsigned outside;
+};
+
+template <class Form>
+struct key_vectors {
+  using Char = typename Form::Char;
+  static constexpr size_t size = sizeof(Char);
+  static constexpr uint32_t lowest =
+      Form::folding == key_folding::by_words ? Form::low_code : uint32_t{1};
+  static constexpr uint32_t span = Form::top_code - lowest;  // in range: c - lowest <= span
+  // Wider characters are narrowed with saturation: above 0xFF to 0xFF (so 0xFF must be no
+  // list's character), a negative one to 0 (an end the terminated form checks in the key).
+  static constexpr bool narrows = size == 1 || Form::top_code < 0xFF;
+  static constexpr bool fits = Form::width == 8 && Form::folding != key_folding::by_character &&
+                               (size == 1 || size == 2 || size == 4) && narrows &&
+                               Form::longest >= 5;
+  static constexpr bool takes_terminated = fits && Form::longest <= 15;
+  static constexpr bool takes_counted = fits && Form::longest <= 16;
+
+  KWSEL_ALWAYS_INLINE static bool within_page(const Char* key) {
+    return (reinterpret_cast<uintptr_t>(key) & (page_bytes - 1)) <= page_bytes - 16 * size;
+  }
+
+  // The unsigned test c - lowest > span as a signed one: adding 0x80 - lowest flips the top bit
+  // as it subtracts.
+  KWSEL_ALWAYS_INLINE static key_lanes read(const Char* key) {
+    // The empty asm hides the key's object from g++, which would otherwise warn of a read past
+    // a literal key it can see; it costs no instruction.
+    __asm__("" : "+r"(key));
+    __m128i bytes;
+    if constexpr (size == 4) {
+      const __m128i low = _mm_packs_epi32(read_within_page(key), read_within_page(key + 4));
+      const __m128i high = _mm_packs_epi32(read_within_page(key + 8), read_within_page(key + 12));
+      bytes = _mm_packus_epi16(low, high);
+    } else if constexpr (size == 2) {
+      bytes = _mm_packus_epi16(read_within_page(key), read_within_page(key + 8));
+    } else {
+      bytes = read_within_page(key);
+    }
+    const __m128i out =
+        _mm_cmpgt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80u - lowest))),
+                       _mm_set1_epi8(static_cast<char>(0x80u + span)));
+    return key_lanes{bytes, static_cast<unsigned>(_mm_movemask_epi8(out))};
+  }
+
+  // The key's first n characters into the packed words, the rest cleared.
+  KWSEL_ALWAYS_INLINE static void pack(__m128i bytes, size_t n, uint64_t* word) {
+    bytes = _mm_and_si128(
+        bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(key_prefix.at + 16 - n)));
+    word[0] = static_cast<uint64_t>(_mm_cvtsi128_si64(bytes));
+    if constexpr (Form::words > 1) {
+      word[1] = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(bytes, bytes)));
+    }
+  }
+
+  // The terminated key: the first character out of range must be its terminator, at most one
+  // past the longest token (a flag one further marks a longer key).
+  KWSEL_ALWAYS_INLINE static int terminated(const Char* key, uint64_t* word) {
+    const key_lanes lanes = read(key);
+    const unsigned end =
+        static_cast<unsigned>(__builtin_ctz(lanes.outside | (1u << (Form::longest + 1))));
+    if (end > Form::longest || key[end] != Char(0)) {
+      return kwsel_none;  // longer than every token, or a character of none
+    }
+    pack(lanes.bytes, end, word);
+    return Form::lookup(word);
+  }
+
+  // The key of `length` characters, no longer than the longest token: none of them out of range.
+  KWSEL_ALWAYS_INLINE static int counted(const Char* key, size_t length, uint64_t* word) {
+    const key_lanes lanes = read(key);
+    if ((lanes.outside & ((1u << length) - 1)) != 0) {
+      return kwsel_none;
+    }
+    pack(lanes.bytes, length, word);
+    return Form::lookup(word);
+  }
+};
+#endif  // KWSEL_CT_KEY_VECTORS
+
 // The match of a NUL-terminated key: reads the key's characters one by one up to one past the
 // longest token, never past its terminator.
 template <const auto& list, auto Rule>
@@ -1022,6 +1145,14 @@ KWSEL_ALWAYS_INLINE constexpr int match_terminated(const char_of<list>* key) {
     return kwsel_none;
   } else {
     uint64_t word[form::words] = {};
+#if defined(KWSEL_CT_KEY_VECTORS)
+    using vectors = key_vectors<form>;
+    if constexpr (vectors::takes_terminated) {
+      if (!__builtin_is_constant_evaluated() && vectors::within_page(key)) {
+        return vectors::terminated(key, word);
+      }
+    }
+#endif
     size_t length = 0;
     uint32_t c = code_of(key[0]);
     // Unrolled, so the words stay in registers and each step is a load, a test and a shift. The
@@ -1052,6 +1183,15 @@ KWSEL_ALWAYS_INLINE constexpr int match_counted(const char_of<list>* key, size_t
       return kwsel_none;
     }
     uint64_t word[form::words] = {};
+#if defined(KWSEL_CT_KEY_VECTORS)
+    using vectors = key_vectors<form>;
+    if constexpr (vectors::takes_counted) {
+      // An empty key may have no address at all: it is read by the loop, which reads nothing.
+      if (!__builtin_is_constant_evaluated() && length != 0 && vectors::within_page(key)) {
+        return vectors::counted(key, length, word);
+      }
+    }
+#endif
     // Bounded by the constant alone, so it unrolls as the terminated form's loop does.
 #pragma GCC unroll kwsel_ct_max_longest
     for (size_t i = 0; i < form::longest; ++i) {
