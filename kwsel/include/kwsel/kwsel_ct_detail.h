@@ -34,6 +34,9 @@
 #include <type_traits>
 #include <utility>  // index_sequence
 
+// x86-64 alone: every such processor has SSE2, and the packed words leave the vector register by
+// a 64-bit move that a 32-bit target lacks (which has SSE2 only under -msse2 anyway); a 32-bit
+// build, with or without it, and every other target read a character at a time.
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>  // the key read sixteen characters at once
 #define KWSEL_CT_KEY_VECTORS 1
